@@ -1,0 +1,2 @@
+// Operations of the Image record.
+#include "image/image.h"

@@ -1,0 +1,37 @@
+#define EMBM_GL_NO_MACROS
+#include "platform/gl/gl_api.h"
+
+#include <cstring>
+
+#include "platform/gl/envmap_bumpmap_standin.h"
+
+GLTable glTable{};
+GLTable glDriver{};
+
+namespace {
+
+template <typename F>
+void resolveInto(F& entry, GLProcResolver resolve, const char* name) {
+    entry = reinterpret_cast<F>(resolve(name));
+}
+
+}  // namespace
+
+void loadGLEntryPoints(GLProcResolver resolve) {
+#define GLFN(ret, name, params, args) resolveInto(glDriver.name, resolve, #name);
+#include "platform/gl/gl_functions.inc"
+#undef GLFN
+    // GLU is a library of its own, not part of the driver.
+    glDriver.gluPerspective = &::gluPerspective;
+    glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
+    glTable = glDriver;
+    installEnvmapBumpmapStandIn();
+}
+
+void* glTableEntry(const char* name) {
+#define GLFN(ret, fn, params, args) \
+    if (std::strcmp(name, #fn) == 0) return reinterpret_cast<void*>(glTable.fn);
+#include "platform/gl/gl_functions.inc"
+#undef GLFN
+    return nullptr;
+}

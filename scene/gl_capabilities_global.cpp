@@ -1,0 +1,3 @@
+#include "scene/gl_capabilities.h"
+
+GLCapabilities glCaps;

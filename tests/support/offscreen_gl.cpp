@@ -1,0 +1,116 @@
+#define EMBM_GL_NO_MACROS
+#include "tests/support/offscreen_gl.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "platform/gl/gl_api.h"
+
+namespace {
+
+typedef void(EMBM_GLAPI* GenFn)(GLsizei, GLuint*);
+typedef void(EMBM_GLAPI* BindFn)(GLenum, GLuint);
+typedef void(EMBM_GLAPI* StorageFn)(GLenum, GLenum, GLsizei, GLsizei);
+typedef void(EMBM_GLAPI* AttachFn)(GLenum, GLenum, GLenum, GLuint);
+typedef GLenum(EMBM_GLAPI* StatusFn)(GLenum);
+typedef void(EMBM_GLAPI* DeleteFn)(GLsizei, const GLuint*);
+
+void* resolve(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
+template <typename F>
+F fn(const char* name) {
+    return reinterpret_cast<F>(eglGetProcAddress(name));
+}
+
+}  // namespace
+
+void* OffscreenGL::procAddress(const char* name) { return resolve(name); }
+
+OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = EGL_NO_DISPLAY;
+    if (getPlatformDisplay)
+        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) {
+        error_ = "no surfaceless EGL display";
+        return;
+    }
+    if (!eglInitialize(display, nullptr, nullptr)) {
+        error_ = "eglInitialize failed";
+        return;
+    }
+    display_ = display;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error_ = "desktop OpenGL not available through EGL";
+        return;
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, configAttributes, &config, 1, &count);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    EGLContext context = eglCreateContext(display, count ? config : EGL_NO_CONFIG_KHR,
+                                          EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+        error_ = "eglCreateContext failed";
+        return;
+    }
+    context_ = context;
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        error_ = "eglMakeCurrent failed";
+        return;
+    }
+    loadGLEntryPoints(&resolve);
+
+    auto genFramebuffers = fn<GenFn>("glGenFramebuffers");
+    auto bindFramebuffer = fn<BindFn>("glBindFramebuffer");
+    auto genRenderbuffers = fn<GenFn>("glGenRenderbuffers");
+    auto bindRenderbuffer = fn<BindFn>("glBindRenderbuffer");
+    auto storage = fn<StorageFn>("glRenderbufferStorage");
+    auto attach = fn<AttachFn>("glFramebufferRenderbuffer");
+    auto status = fn<StatusFn>("glCheckFramebufferStatus");
+    genFramebuffers(1, &framebuffer_);
+    bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    genRenderbuffers(1, &colorBuffer_);
+    bindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    storage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    genRenderbuffers(1, &depthBuffer_);
+    bindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error_ = "frame-buffer object incomplete";
+        return;
+    }
+    glDriver.glViewport(0, 0, width, height);
+    ok_ = true;
+}
+
+OffscreenGL::~OffscreenGL() {
+    if (context_) {
+        if (framebuffer_) {
+            fn<BindFn>("glBindFramebuffer")(GL_FRAMEBUFFER, 0);
+            fn<DeleteFn>("glDeleteFramebuffers")(1, &framebuffer_);
+            GLuint buffers[2] = {colorBuffer_, depthBuffer_};
+            fn<DeleteFn>("glDeleteRenderbuffers")(2, buffers);
+        }
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+    if (display_) eglTerminate(display_);
+    glTable = GLTable{};
+    glDriver = GLTable{};
+}
+
+std::vector<std::uint8_t> OffscreenGL::readRGBA() const { return readRGBA(0, 0, width_, height_); }
+
+std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) const {
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDriver.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixels;
+}

@@ -1,0 +1,49 @@
+// A real Mesa context for tests, without a display: EGL on the surfaceless
+// platform, a compatibility-profile desktop GL context and a frame-buffer
+// object of the requested size bound as the draw and read target, so that the
+// program's reads of "the back buffer" (glReadPixels, glCopyTexSubImage2D) see
+// what it drew. The GL table is loaded from this context.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OffscreenGL {
+public:
+    explicit OffscreenGL(int width = 800, int height = 600);
+    ~OffscreenGL();
+    OffscreenGL(const OffscreenGL&) = delete;
+    OffscreenGL& operator=(const OffscreenGL&) = delete;
+
+    // False when no context could be made; `error()` says why.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // RGBA bytes of the frame buffer, bottom row first.
+    std::vector<std::uint8_t> readRGBA() const;
+    std::vector<std::uint8_t> readRGBA(int x, int y, int w, int h) const;
+
+    // Resolves a GL or EGL name through EGL (for GL calls the tests make
+    // themselves, outside the program's table).
+    static void* procAddress(const char* name);
+
+private:
+    bool ok_ = false;
+    std::string error_;
+    int width_;
+    int height_;
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    unsigned framebuffer_ = 0;
+    unsigned colorBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+};
+
+// Skips the current test when no context can be made on this machine.
+#define REQUIRE_GL(gl)                                                       \
+    do {                                                                     \
+        if (!(gl).ok()) GTEST_SKIP() << "no offscreen GL: " << (gl).error(); \
+    } while (0)
