@@ -5,3 +5,7 @@
 Settings settings;
 KeyState keyState;
 bool loadFailed = false;
+
+#include "shell/shell_state.h"
+
+ShellState shellState;

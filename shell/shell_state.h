@@ -1,0 +1,18 @@
+// The shell's program-wide state: the handles of the one window and its
+// rendering context, the current Scene and whether the window is active.
+#pragma once
+
+#include "platform/win32.h"
+
+class Scene;
+
+struct ShellState {
+    HINSTANCE instanceHandle = nullptr;
+    HWND windowHandle = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC renderingContext = nullptr;
+    Scene* currentScene = nullptr;
+    bool windowActive = true;
+};
+
+extern ShellState shellState;
