@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,28 @@
 
 namespace win32double {
 
+// One logged call. Scalar and handle arguments are stored in the order of the
+// Win32 signature; a structure passed by pointer contributes the fields listed
+// here, and its whole copy is kept (lastRegisteredClass, ...):
+//   RegisterClassEx      cbSize, style, lpfnWndProc, cbClsExtra, cbWndExtra,
+//                        hInstance, hIcon, hCursor, hbrBackground,
+//                        lpszMenuName, hIconSm; caption = class name
+//   UnregisterClass      instance; caption = class name
+//   CreateWindowEx       exStyle, style, x, y, width, height, parent, menu,
+//                        instance, param; text = title, caption = class name
+//   AdjustWindowRectEx   left, top, right, bottom (as passed in), style,
+//                        menu, exStyle
+//   ChangeDisplaySettings  mode (0 for none), flags, and for a mode dmSize,
+//                        dmFields, dmPelsWidth, dmPelsHeight, dmBitsPerPel
+//   ChoosePixelFormat    dc and every descriptor field in declaration order
+//   SetPixelFormat       dc, format, descriptor
+//   MessageBox           owner, type; text, caption
+//   PeekMessage          window, filterMin, filterMax, removeFlags, and the
+//                        message taken (0 when the queue was empty)
+//   DispatchMessage, DefWindowProc, TranslateMessage
+//                        window, message, wParam, lParam
+//   wglGetProcAddress    text = name
+// Every other call logs its arguments as they are.
 struct Call {
     std::string name;             // the Win32 name without A suffix: "MessageBox"
     std::vector<std::int64_t> args;  // scalar arguments in order (handles as integers)
@@ -30,9 +53,14 @@ const std::vector<Call>& calls();
 std::vector<Call> callsNamed(const std::string& name);
 std::vector<std::string> callNames();
 
+// Adds an entry of the test's own to the log (a stand-in Scene logs its
+// operations here, so that their order against the Win32 calls shows).
+void note(const std::string& name, std::vector<std::int64_t> args = {});
+
 // From now on the named function reports failure (null handle, FALSE, 0, or
-// for ChangeDisplaySettings the result set below).
+// for ChangeDisplaySettings DISP_CHANGE_FAILED). succeedCall undoes it.
 void failCall(const std::string& name);
+void succeedCall(const std::string& name);
 
 // The result ChangeDisplaySettings gives for a mode request (not for the
 // restore with a null mode). Default DISP_CHANGE_SUCCESSFUL.
@@ -44,6 +72,11 @@ void answerMessageBoxes(const std::vector<int>& answers);
 
 // Queues a message for the window (delivered in order by PeekMessage).
 void queueMessage(UINT message, WPARAM wParam, LPARAM lParam);
+size_t queuedMessageCount();
+
+// Called whenever PeekMessage finds the queue empty, before it answers FALSE;
+// it may queue messages (the next input of a scripted session). Empty: none.
+void setIdleHook(std::function<void()> hook);
 
 // Cursor: position in screen coordinates (SetCursorPos moves it, the test moves
 // it as the user would), and the Win32 display count (visible while >= 0).
@@ -57,9 +90,28 @@ void setPerformanceCounterAvailable(bool available);
 void advanceClock(double seconds);
 void setMilliseconds(DWORD value);
 
+// wglGetProcAddress answers `address` for `name` (which may be null) instead
+// of the GL table's entry.
+void setProcAddress(const std::string& name, PROC address);
+
 // The window procedure registered with the last RegisterClassEx, and the last
-// window created (null when none).
+// window created (null when none or destroyed).
 WNDPROC windowProcedure();
 HWND window();
+bool classRegistered(const std::string& className);
+// True between a successful mode change and the restore with a null mode.
+bool displayModeChanged();
+// The context made current by the last wglMakeCurrent (null after none).
+HGLRC currentContext();
+
+// Copies of the structures passed by pointer in the last such calls.
+const WNDCLASSEXA& lastRegisteredClass();
+const DEVMODEA& lastDisplayModeRequest();
+const PIXELFORMATDESCRIPTOR& lastPixelFormatRequest();
+
+// The frame that AdjustWindowRectEx adds around a client area for a style
+// (and that GetClientRect takes off again): nothing for a pop-up window, a
+// caption and borders for an overlapped one.
+RECT frameFor(DWORD style, DWORD exStyle);
 
 }  // namespace win32double

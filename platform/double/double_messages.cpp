@@ -1,0 +1,80 @@
+// The Win32 double's message queue, window procedure dispatch and message
+// boxes.
+#include "platform/double/double_state.h"
+
+namespace win32double {
+
+void queueMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{};
+    msg.hwnd = state().window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    state().queue.push_back(msg);
+}
+
+size_t queuedMessageCount() { return state().queue.size(); }
+
+void setIdleHook(std::function<void()> hook) { state().idleHook = std::move(hook); }
+
+}  // namespace win32double
+
+using namespace win32double;
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    State& s = state();
+    if (s.queue.empty() && s.idleHook) {
+        // The hook may queue the next input; a copy keeps it alive if it
+        // replaces itself.
+        auto hook = s.idleHook;
+        hook();
+    }
+    Call& call = record("PeekMessage", {asInt(window), filterMin, filterMax, removeFlags});
+    if (s.queue.empty()) {
+        call.args.push_back(0);
+        return FALSE;
+    }
+    *msg = s.queue.front();
+    if (removeFlags & PM_REMOVE) s.queue.pop_front();
+    call.args.push_back(msg->message);
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    record("TranslateMessage", {asInt(msg->hwnd), msg->message, asInt(msg->wParam), asInt(msg->lParam)});
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    record("DispatchMessage", {asInt(msg->hwnd), msg->message, asInt(msg->wParam), asInt(msg->lParam)});
+    WNDPROC procedure = state().procedure;
+    if (!procedure || msg->message == WM_QUIT) return 0;
+    return procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    record("DefWindowProc", {asInt(window), message, asInt(wParam), asInt(lParam)});
+    return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    record("PostQuitMessage", {exitCode});
+    MSG msg{};
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(exitCode);
+    state().queue.push_back(msg);
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    Call& call = record("MessageBox", {asInt(owner), asInt(type)});
+    call.text = text ? text : "";
+    call.caption = caption ? caption : "";
+    if (failing("MessageBox")) return 0;
+    State& s = state();
+    if (!s.messageBoxAnswers.empty()) {
+        int answer = s.messageBoxAnswers.front();
+        s.messageBoxAnswers.pop_front();
+        return answer;
+    }
+    return (type & 0xFu) == MB_YESNO ? IDYES : IDOK;
+}
