@@ -1,0 +1,43 @@
+// The bitmap font: a 16 x 16 grid of glyph cells in one texture and one
+// display list per cell, drawn in an 800 x 600 text space whatever the window
+// size. Cells 0..127 are character set 0, cells 128..255 set 1; each set
+// starts with the space, so code ch of set n is cell ch - 32 + 128 n.
+#pragma once
+
+#include "platform/gl/gl_api.h"
+#include "texture/texture.h"
+
+constexpr int FONT_CELLS = 256;
+constexpr float FONT_GLYPH_SIZE = 16.0f;  // a glyph's quad in text units
+constexpr float FONT_ADVANCE = 11.0f;     // from one character to the next
+constexpr int FONT_TEXT_WIDTH = 800;
+constexpr int FONT_TEXT_HEIGHT = 600;
+
+class Font {
+public:
+    // Loads the font texture and builds the lists; when the picture cannot be
+    // loaded, sets failureFlag and builds nothing.
+    Font(const char* path, bool& failureFlag);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Text mode: blending, the font texture, no depth test, the 800 x 600
+    // projection; pushes one projection and one modelview matrix, which
+    // endText pops again.
+    void beginText();
+    void endText();
+
+    // At character cell (column, row), row 0 being the top line.
+    void print(int column, int row, const char* text, int charSet);
+    void printScaled(int column, int row, const char* text, int charSet, float scaleX, float scaleY);
+    // At (x, y) in text units from the lower-left corner.
+    void printAt(int x, int y, const char* text, int charSet, float scaleX, float scaleY);
+
+    GLuint listBase = 0;
+    Texture texture;
+
+private:
+    void buildLists();
+    void drawString(const char* text, int charSet);
+};

@@ -1,0 +1,53 @@
+// A texture object: one OpenGL texture name, the Image it is made from and
+// the file it was loaded from, so that it can be rebuilt.
+//
+// Every creating operation takes the same settings: `repeat` (GL_REPEAT, or
+// edge clamping where the driver has it and GL_CLAMP otherwise), `filterMode`
+// (0 nearest, 1 linear, 2 and 3 mipmapped, see texture_upload.h) and
+// `compress` (a generic compressed internal format where the driver offers
+// texture compression). A rebuild reads and fits the new picture before it
+// deletes the old name, so a failed rebuild leaves the previous texture bound
+// and usable. All operations need the rendering context current.
+#pragma once
+
+#include "image/image.h"
+#include "platform/gl/gl_api.h"
+
+class Texture {
+public:
+    Texture();
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Deletes the GL texture and frees the stored path, extension and pixels.
+    void release();
+
+    // Reads the file by its extension into `image` (the old pixels are freed
+    // first); true when a picture came back. Pictures without a transfer
+    // format (two channels) are dropped, as if the file were unreadable.
+    bool loadImage(const char* path);
+    // Makes `image` power-of-two sized within the driver's texture size limit.
+    bool fitToLimits();
+    // (Re)creates the GL_TEXTURE_2D object from `image`.
+    bool upload2D(bool repeat, int filterMode, bool compress);
+
+    // The whole 2D load: read (telling the user when the file is missing),
+    // fit, upload, remember the path, free the pixels. A null path reloads
+    // the stored one.
+    bool loadFromFile(const char* path, bool repeat, int filterMode, bool compress);
+    // The environment cube map from directory + face word + extension; the
+    // directory ends with its separator. Null directory: the stored pair.
+    bool loadCubeMap(const char* directory, const char* extension, int filterMode, bool compress);
+    // An empty RGB texture of the given size that is filled later by copies
+    // from the frame buffer.
+    void createRenderTarget(int width, int height, bool repeat, int filterMode);
+    // The bump texture computed from a height map (texture/normal_map.cpp).
+    bool buildNormalMap(const char* path, bool repeat, int filterMode, bool compress, float scale,
+                        const char* dumpPath, bool keepPixels);
+
+    Image image;
+    GLuint textureId = 0;
+    char* path = nullptr;       // last file loaded; a cube map's directory
+    char* extension = nullptr;  // a cube map's face file extension
+};
