@@ -1,0 +1,3 @@
+#include "scene/display_state.h"
+
+DisplayState displayState;
