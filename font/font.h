@@ -4,6 +4,7 @@
 // starts with the space, so code ch of set n is cell ch - 32 + 128 n.
 #pragma once
 
+#include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
 #include "platform/gl/gl_api.h"
 #include "texture/texture.h"
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "image/image.h"
+#include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
 #include "platform/gl/gl_api.h"
 
 class Texture {

@@ -1,0 +1,43 @@
+// The GL side shared by every creating operation of Texture: a fresh texture
+// name, wrap modes, filters, the transfer formats and the upload itself.
+#pragma once
+
+#include "image/image.h"
+#include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
+#include "platform/gl/gl_api.h"
+
+// Filter modes 2, 3 and any value above 3 build mipmaps; 0, 1 and negative
+// values do not.
+bool isMipmappedMode(int filterMode);
+
+// Deletes a previous name (0 is ignored by GL), generates a new one into
+// textureId and binds it to target.
+void replaceTextureName(GLuint& textureId, GLenum target);
+
+// GL_REPEAT when repeat is true, else GL_CLAMP_TO_EDGE where the driver has
+// edge clamping and GL_CLAMP otherwise; S and T only.
+void setWrapModes(GLenum target, bool repeat);
+
+// GL_TEXTURE_MAG_FILTER first set to GL_LINEAR, then the filter table:
+// 0 nearest/nearest, 1 linear/linear, 2 linear/LINEAR_MIPMAP_NEAREST,
+// 3 linear/LINEAR_MIPMAP_LINEAR, anything else linear/linear.
+void setFilters(GLenum target, int filterMode);
+
+struct TransferFormat {
+    GLenum format = 0;
+    GLint internalFormat = 0;
+};
+
+// Only 1, 3 and 4 channels can be sent to the driver.
+bool hasTransferFormat(int bytesPerPixel);
+
+// Picks the pixel format and internal format for the image. Without
+// GL_EXT_bgra a blue-first image is turned red-first here. False when the
+// image has no transfer format.
+bool chooseTransferFormat(Image& image, bool compress, TransferFormat& out);
+
+// Sends the image to target (GL_TEXTURE_2D or a cube face) at level 0; the
+// mipmapped modes either let the driver generate the lower levels (the
+// parameter set on bindTarget) or build them with gluBuild2DMipmaps.
+void uploadImage(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
+                 int filterMode);
