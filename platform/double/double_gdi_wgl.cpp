@@ -4,17 +4,26 @@
 #include "platform/double/double_state.h"
 #include "platform/gl/gl_api.h"
 
+namespace win32double {
+void setChosenPixelFormat(int format) { state().chosenFormat = format; }
+}  // namespace win32double
+
 using namespace win32double;
 
 HDC GetDC(HWND window) {
     record("GetDC", {asInt(window)});
     if (failing("GetDC") || !window || window != state().window) return nullptr;
-    return newHandle<HDC>();
+    state().dc = newHandle<HDC>();
+    return state().dc;
 }
 
+// As in Win32, only a device context that GetDC handed out for this window
+// and that is still held can be released.
 int ReleaseDC(HWND window, HDC dc) {
     record("ReleaseDC", {asInt(window), asInt(dc)});
-    return failing("ReleaseDC") ? 0 : 1;
+    if (failing("ReleaseDC") || !dc || dc != state().dc || window != state().window) return 0;
+    state().dc = nullptr;
+    return 1;
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* d) {
@@ -25,7 +34,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* d) {
             d->cAccumAlphaBits, d->cDepthBits, d->cStencilBits, d->cAuxBuffers, d->iLayerType, d->bReserved,
             asInt(d->dwLayerMask), asInt(d->dwVisibleMask), asInt(d->dwDamageMask)});
     state().lastFormat = *d;
-    return failing("ChoosePixelFormat") ? 0 : 7;
+    return failing("ChoosePixelFormat") ? 0 : state().chosenFormat;
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) {

@@ -13,7 +13,10 @@ Call& record(const char* name, std::vector<std::int64_t> args) {
     return state().log.back();
 }
 
-bool failing(const char* name) { return state().failing.count(name) != 0; }
+bool failing(const char* name) {
+    if (state().failingOnce.erase(name)) return true;
+    return state().failing.count(name) != 0;
+}
 
 void reset() { state() = State{}; }
 
@@ -38,7 +41,11 @@ void note(const std::string& name, std::vector<std::int64_t> args) {
 }
 
 void failCall(const std::string& name) { state().failing.insert(name); }
-void succeedCall(const std::string& name) { state().failing.erase(name); }
+void succeedCall(const std::string& name) {
+    state().failing.erase(name);
+    state().failingOnce.erase(name);
+}
+void failCallOnce(const std::string& name) { state().failingOnce.insert(name); }
 
 void setDisplayChangeResult(LONG result) { state().displayChangeResult = result; }
 

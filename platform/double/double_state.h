@@ -16,6 +16,7 @@ namespace win32double {
 struct State {
     std::vector<Call> log;
     std::set<std::string> failing;
+    std::set<std::string> failingOnce;
     LONG displayChangeResult = DISP_CHANGE_SUCCESSFUL;
     bool displayChanged = false;
     std::deque<int> messageBoxAnswers;
@@ -35,8 +36,10 @@ struct State {
     DWORD windowExStyle = 0;
     int windowWidth = 0;
     int windowHeight = 0;
+    HDC dc = nullptr;  // the one device context handed out and not yet released
     HWND focus = nullptr;
     HGLRC current = nullptr;
+    int chosenFormat = 1;
     std::intptr_t nextHandle = 0x1000;
 
     POINT cursor{0, 0};

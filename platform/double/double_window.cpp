@@ -64,6 +64,7 @@ BOOL DestroyWindow(HWND window) {
     if (failing("DestroyWindow")) return FALSE;
     if (!window || window != state().window) return FALSE;
     state().window = nullptr;
+    state().dc = nullptr;  // a destroyed window takes its device context with it
     return TRUE;
 }
 

@@ -61,6 +61,8 @@ void note(const std::string& name, std::vector<std::int64_t> args = {});
 // for ChangeDisplaySettings DISP_CHANGE_FAILED). succeedCall undoes it.
 void failCall(const std::string& name);
 void succeedCall(const std::string& name);
+// Only the next call of that name fails.
+void failCallOnce(const std::string& name);
 
 // The result ChangeDisplaySettings gives for a mode request (not for the
 // restore with a null mode). Default DISP_CHANGE_SUCCESSFUL.
@@ -89,6 +91,9 @@ int cursorDisplayCount();
 void setPerformanceCounterAvailable(bool available);
 void advanceClock(double seconds);
 void setMilliseconds(DWORD value);
+
+// The format number ChoosePixelFormat answers (default 1).
+void setChosenPixelFormat(int format);
 
 // wglGetProcAddress answers `address` for `name` (which may be null) instead
 // of the GL table's entry.

@@ -1,0 +1,16 @@
+#include "shell/scene_calls.h"
+
+#include <new>
+
+#include "scene/scene.h"
+
+Scene* createScene() { return new (std::nothrow) Scene; }
+
+void destroyScene(Scene* scene) {
+    scene->release();
+    delete scene;
+}
+
+void resizeScene(Scene* scene, int width, int height) { scene->resize(width, height); }
+
+void renderScene(Scene* scene) { scene->renderFrame(); }

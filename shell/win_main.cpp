@@ -1,0 +1,74 @@
+// Program entry and frame loop: every waiting message first, then one frame and
+// a buffer swap; Escape ends the program after its frame, F1 rebuilds window,
+// context and Scene in the other display mode.
+#include "shell/win_main.h"
+
+#include "shell/key_state.h"
+#include "shell/scene_calls.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "shell/window.h"
+
+namespace {
+
+const char* const TITLE = "Environment mapped bump mapping (EMBM)";
+
+void askFullscreen() {
+    int answer = settings.english ? MessageBox(nullptr, "Would You Like To Run In Fullscreen Mode?",
+                                               "Start FullScreen?", MB_YESNO | MB_ICONQUESTION)
+                                  : MessageBox(nullptr, "Cela obrazovka?",
+                                               "Nastavenie obrazovky (pocas behu pomocou F1)",
+                                               MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDNO) settings.fullscreen = false;
+}
+
+void releaseScene() {
+    if (shellState.currentScene) destroyScene(shellState.currentScene);
+    shellState.currentScene = nullptr;
+}
+
+bool openWindow() {
+    return createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    shellState.instanceHandle = instance;
+    if (loadSettings()) askFullscreen();
+    if (!openWindow()) return 0;
+
+    // Escape is a normal end (0); closing the window ends with WM_QUIT's code.
+    int exitCode = 0;
+    MSG msg{};
+    bool done = false;
+    while (!done) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                exitCode = static_cast<int>(msg.wParam);
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+
+        if (shellState.windowActive && shellState.currentScene) renderScene(shellState.currentScene);
+        if (keyState.keys[VK_ESCAPE])
+            done = true;
+        else
+            SwapBuffers(shellState.deviceContext);
+
+        if (keyState.keys[VK_F1]) {
+            keyState.keys[VK_F1] = 0;
+            releaseScene();
+            killGLWindow();
+            settings.fullscreen = !settings.fullscreen;
+            if (!openWindow()) return 0;
+        }
+    }
+
+    releaseScene();
+    killGLWindow();
+    return exitCode;
+}

@@ -1,0 +1,53 @@
+#include "shell/window_proc.h"
+
+#include "shell/key_state.h"
+#include "shell/scene_calls.h"
+#include "shell/shell_state.h"
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE:
+            // The high word is non-zero while the window is minimized.
+            shellState.windowActive = HIWORD(wParam) == 0;
+            return 0;
+        case WM_SYSCOMMAND:
+            // Neither the screen saver nor monitor power-off may start.
+            if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
+            break;
+        case WM_CLOSE:
+            PostQuitMessage(0);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam < 256) keyState.keys[wParam] = 1;
+            return 0;
+        case WM_KEYUP:
+            if (wParam < 256) keyState.keys[wParam] = 0;
+            return 0;
+        case WM_SIZE:
+            // While the window is being built there is no Scene yet; it takes
+            // the client size in its own set-up.
+            if (shellState.currentScene) resizeScene(shellState.currentScene, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            keyState.keys[VK_LBUTTON] = 1;
+            return 0;
+        case WM_LBUTTONUP:
+            keyState.keys[VK_LBUTTON] = 0;
+            return 0;
+        case WM_RBUTTONDOWN:
+            keyState.keys[VK_RBUTTON] = 1;
+            return 0;
+        case WM_RBUTTONUP:
+            keyState.keys[VK_RBUTTON] = 0;
+            return 0;
+        case WM_MOUSEWHEEL: {
+            // Exactly one notch counts; several at once, or a fraction of
+            // one, do nothing.
+            int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            if (notches == 1) keyState.keys[VK_F13] = 1;
+            if (notches == -1) keyState.keys[VK_F14] = 1;
+            break;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}

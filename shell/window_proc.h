@@ -1,0 +1,8 @@
+// The window procedure: records keys, mouse buttons and wheel notches in
+// keyState, keeps windowActive, forwards the client size to the Scene and turns
+// closing the window into the end of the message loop.
+#pragma once
+
+#include "platform/win32.h"
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,24 @@
+// The Scene as the shell's tests see it: the four calls of shell/scene_calls.h
+// log themselves into the Win32 double's log ("createScene", "destroyScene",
+// "resizeScene" w h, "renderScene"), so that their order against the Win32
+// calls shows, and a creation can be scripted to fail.
+#pragma once
+
+#include <functional>
+
+namespace sceneprobe {
+
+enum class Creation { Succeeds, ReturnsNull, SetsLoadFailed };
+
+// Forgets scripts and counts; every creation succeeds.
+void reset();
+// The outcome of the next creations, in order; after them, success.
+void scriptCreations(std::initializer_list<Creation> outcomes);
+// Runs during every creation (a Scene set-up shows its own messages there).
+void onCreation(std::function<void()> hook);
+// Scenes created and not yet destroyed.
+int alive();
+// True when a call reached a Scene that did not exist.
+bool misused();
+
+}  // namespace sceneprobe
