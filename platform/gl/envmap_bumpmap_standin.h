@@ -1,11 +1,44 @@
 // A stand-in for GL_ATI_envmap_bumpmap on drivers that lack it.
+//
+// Where the driver offers GL_ARB_fragment_program (and multitexturing) but not
+// the ATI extension, the stand-in sits in front of a few table entries:
+// - glGetString(GL_EXTENSIONS) lists "GL_ATI_envmap_bumpmap" after the
+//   driver's names;
+// - glTexBumpParameter{i,f}vATI and glGetTexBumpParameter{i,f}vATI keep the
+//   rotation matrix and answer the matrix size (4) and the bump-capable units
+//   (every unit it follows); other names record GL_INVALID_ENUM, which its
+//   glGetError reports;
+// - glActiveTextureARB, glEnable/glDisable of texture targets and glTexEnv*
+//   are followed per unit; GL_COMBINE_RGB = GL_BUMP_ENVMAP_ATI and
+//   GL_BUMP_TARGET_ATI are kept here and never reach the driver, and
+//   glGetTexEnv* answers them;
+// - glBegin and glCallLists: when an enabled unit carries a bump map, the draw
+//   runs with a fragment program that reproduces the enabled units'
+//   combiners with the dependent read (platform/gl/standin_program_text.h);
+//   glEnd (and the end of glCallLists) switches it off again, so every other
+//   draw stays fixed function.
+// What it does not follow: state changes compiled into display lists, and
+// texture environments restored by glPopAttrib (the system uses neither).
 #pragma once
 
 // Where the driver lists GL_ATI_envmap_bumpmap, does nothing. Where it does not
 // but offers GL_ARB_fragment_program, puts the stand-in in front of the table
 // entries it needs and adds the extension's name to the GL_EXTENSIONS string.
-// Called by loadGLEntryPoints for every new context.
+// Called by loadGLEntryPoints for every new context; forgets all state of the
+// previous one.
 void installEnvmapBumpmapStandIn();
 
 // True while the stand-in is in front of the table.
 bool envmapBumpmapStandInActive();
+
+// Counters for tests and benchmarks: fragment programs compiled (and of those
+// rejected by the driver) since the last install, and draws that ran with one.
+struct EnvmapBumpmapStandInStats {
+    int programsBuilt = 0;
+    int programsRejected = 0;
+    int bumpDraws = 0;
+};
+const EnvmapBumpmapStandInStats& envmapBumpmapStandInStats();
+
+// The driver's message for the last rejected program, "" when none.
+const char* envmapBumpmapStandInLastProgramError();
