@@ -1,0 +1,127 @@
+// JPEG files through libjpeg: the standard file source, default
+// decompression parameters, one pass of scanlines into the Image's block.
+//
+// The library reports fatal errors through error_exit, which must not
+// return. Ours jumps back to decodeJpeg's decoding step, so that a corrupt
+// file counts as unreadable instead of ending the process. Warnings are
+// kept quiet and decoding goes on, except the warning that the file ended
+// early: a picture padded with invented data is not the file's picture.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "image/image_readers.h"
+#include "image/input_file.h"
+#include "image/pixel_block.h"
+
+namespace {
+
+// Larger than any texture the program can use (8192 x 8192 with alpha).
+// A JPEG of a few bytes can announce 65500 x 65500 pixels and the library
+// would then invent the missing data, so the announced size alone is not
+// trusted with an allocation.
+constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
+// Working memory the library may take (progressive files keep all
+// coefficients of the picture).
+constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
+
+struct EscapingErrorManager {
+    jpeg_error_mgr standard;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void escapeOnError(j_common_ptr info) {
+    EscapingErrorManager* manager = reinterpret_cast<EscapingErrorManager*>(info->err);
+    std::longjmp(manager->escape, 1);
+}
+
+void quietMessage(j_common_ptr info, int level) {
+    if (level < 0) {
+        if (info->err->msg_code == JWRN_JPEG_EOF) escapeOnError(info);
+        info->err->num_warnings++;
+    }
+}
+
+void noOutput(j_common_ptr) {}
+
+// State that outlives a jump out of the library: it lives in the caller's
+// frame, not in the frame that called setjmp.
+struct JpegDecoding {
+    jpeg_decompress_struct info;
+    EscapingErrorManager errors;
+    Image image;
+    JSAMPROW* rows = nullptr;
+};
+
+// The library's calls in order. False when the library gave up (it jumped
+// here) or the picture is one this program does not hold.
+bool runDecoder(JpegDecoding& d, std::FILE* file) {
+    if (setjmp(d.errors.escape) != 0) return false;
+
+    jpeg_create_decompress(&d.info);
+    d.info.mem->max_memory_to_use = MAX_LIBRARY_MEMORY;
+    jpeg_stdio_src(&d.info, file);
+    jpeg_read_header(&d.info, TRUE);
+
+    const int components = d.info.num_components;
+    if (components != 1 && components != 3 && components != 4) return false;
+    std::size_t size = 0;
+    if (!pixelBlockSize(d.info.image_width, d.info.image_height, components, MAX_JPEG_PIXEL_BYTES, size)) return false;
+
+    jpeg_start_decompress(&d.info);
+    // The block is laid out from the header's numbers; the decompressor's
+    // output must match them row for row.
+    if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
+        d.info.output_components != components) {
+        return false;
+    }
+
+    d.image.bytesPerPixel = components;
+    d.image.width = static_cast<std::int32_t>(d.info.image_width);
+    d.image.height = static_cast<std::int32_t>(d.info.image_height);
+    d.image.bgr = false;
+    d.image.pixels = allocatePixels(size);
+    d.rows = new (std::nothrow) JSAMPROW[d.info.image_height];
+    if (!d.image.pixels || !d.rows) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(d.info.image_width) * static_cast<std::size_t>(components);
+    for (JDIMENSION i = 0; i < d.info.image_height; ++i) d.rows[i] = d.image.pixels + i * rowBytes;
+
+    while (d.info.output_scanline < d.info.output_height) {
+        const JDIMENSION done = d.info.output_scanline;
+        if (jpeg_read_scanlines(&d.info, d.rows + done, d.info.output_height - done) == 0) return false;
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+}  // namespace
+
+Image decodeJpeg(const char* path) {
+    InputFile file(path);
+    if (!file.isOpen()) return Image{};
+
+    JpegDecoding d{};
+    d.info.err = jpeg_std_error(&d.errors.standard);
+    d.errors.standard.error_exit = escapeOnError;
+    d.errors.standard.emit_message = quietMessage;
+    d.errors.standard.output_message = noOutput;
+
+    const bool decoded = runDecoder(d, file.stream());
+    jpeg_destroy_decompress(&d.info);
+    delete[] d.rows;
+    if (!decoded) {
+        releasePixels(d.image);
+        return Image{};
+    }
+    return d.image;
+}
+
+Image readJpeg(const char* path) {
+    Image image = decodeJpeg(path);
+    flipRows(image);
+    return image;
+}
