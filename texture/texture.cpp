@@ -1,0 +1,59 @@
+// Texture: construction, release and the 2D texture loaded from a file.
+#include "texture/texture.h"
+
+#include "image/image_readers.h"
+#include "scene/gl_capabilities.h"
+#include "texture/image_fitting.h"
+#include "texture/missing_file.h"
+#include "texture/owned_text.h"
+#include "texture/texture_upload.h"
+
+Texture::Texture() = default;
+
+Texture::~Texture() { release(); }
+
+void Texture::release() {
+    // A texture that never met a rendering context has no GL name to delete.
+    if (glDeleteTextures) glDeleteTextures(1, &textureId);
+    textureId = 0;
+    freeText(path);
+    freeText(extension);
+    releasePixels(image);
+}
+
+bool Texture::loadImage(const char* file) {
+    releasePixels(image);
+    if (!file) return false;
+    char lowercased[5];
+    extensionOf(file, lowercased);
+    image = readImageByExtension(file, lowercased);
+    if (image.pixels && !hasTransferFormat(image.bytesPerPixel)) releasePixels(image);
+    return image.pixels != nullptr;
+}
+
+bool Texture::fitToLimits() { return fitToPowerOfTwo(image, glCaps.maxTextureSize); }
+
+bool Texture::upload2D(bool repeat, int filterMode, bool compress) {
+    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
+    replaceTextureName(textureId, GL_TEXTURE_2D);
+    setWrapModes(GL_TEXTURE_2D, repeat);
+    setFilters(GL_TEXTURE_2D, filterMode);
+    TransferFormat format;
+    chooseTransferFormat(image, compress, format);
+    uploadImage(GL_TEXTURE_2D, GL_TEXTURE_2D, image, format, filterMode);
+    return true;
+}
+
+bool Texture::loadFromFile(const char* file, bool repeat, int filterMode, bool compress) {
+    const char* source = file ? file : path;
+    if (!source) return false;
+    if (!loadImage(source)) {
+        reportMissingFile(source);
+        return false;
+    }
+    if (!fitToLimits()) return false;
+    if (!upload2D(repeat, filterMode, compress)) return false;
+    if (file) replaceText(path, file);
+    releasePixels(image);
+    return true;
+}
