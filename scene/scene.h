@@ -1,14 +1,95 @@
-// The one Scene: owns everything the demonstration draws with. Created by
-// createGLWindow with the context current; released before the window closes.
+// The one Scene: owns everything the demonstration draws with (font, timer,
+// camera, textures) and draws the frames. Created by createGLWindow with the
+// rendering context current; released before the window closes. A failed
+// set-up is signalled through loadFailed, not by the constructor.
 #pragma once
+
+#include "shell/timer.h"
+#include "texture/texture.h"
+
+class Font;
+class Camera;
+
+constexpr int SKYBOX_FACE_COUNT = 6;
+constexpr int FPS_TEXT_SIZE = 116;
+// The height map of the bump texture, read again at every M or N press.
+constexpr const char* BUMP_PATH = "data/bump.jpg";
 
 class Scene {
 public:
     Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Frees the font, the camera and the textures; safe after any set-up,
+    // however early it stopped, and safe to call twice.
     void release();
+    // Stores the client size and sets the perspective for it.
     void resize(int width, int height);
+    // One whole frame, without the buffer swap.
     void renderFrame();
 
+    void initGLState();
+    void setPerspective(int width, int height);
+    // Screen-space projection over the configured window size.
+    void beginOverlay();
+    // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
+    // first free screenshot name; silent on every failure.
+    void saveScreenshot(int x, int y, int width, int height);
+
+    Font* font = nullptr;
+    Timer timer;
+    Camera* camera = nullptr;
+    float fps = 200.0f;
+    float fpsTime = 0.0f;
+    float fpsFrames = 0.0f;
+    float fpsShown = 0.0f;
+    float farPlane = 100.0f;
+    bool overlayDisablesLighting = false;
+    bool overlayLeavesTextureOff = false;
+    bool overlayFillsPolygons = false;
+    bool keepSystemCursor = true;
+    Texture baseTexture;
+    Texture bumpTexture;
+    Texture sphereMapTexture;
+    Texture skyboxFaces[SKYBOX_FACE_COUNT];
+    Texture cubeMapTexture;
+    int sphereMapSize = 128;
+    int textureFilter = 1;
+    char fpsText[FPS_TEXT_SIZE] = {};
     int viewportWidth = 0;
     int viewportHeight = 0;
+
+private:
+    bool checkRequiredCapabilities();
+    void drawSplash();
+    void loadResources();
+    void createCamera();
+    void fitSphereMapSize();
+    void windowSize(int& width, int& height) const;
+
+    // initGLState hid the cursor (keepSystemCursor false), release shows it.
+    bool systemCursorHidden = false;
+
+    // Commands, in the order the frame takes them.
+    void languageCommand();
+    void cameraTypeCommand();
+    void sphereMapScreenshotCommand();
+    void phaseCommands();
+    void sphereMapOverlayCommand();
+    void bumpinessCommands();
+    void pictureScreenshotCommand();
+    void mouseModeCommand();
+    void rebuildBumpTexture();
+
+    // Pieces of the frame.
+    void drawMainPass();
+    void setUpEmbmUnits(int phase);
+    void restoreEmbmUnits();
+    void drawObject(int phase);
+    void drawScreenQuads();
+    void drawTextOverlay();
+    void drawStatusLines();
+    void drawHelpPage();
 };

@@ -1,0 +1,91 @@
+// The Scene's keyboard commands. Each acts when its KeyState entry is set and
+// clears that entry, so every key-down message (auto-repeat included)
+// triggers it once.
+#include "camera/camera.h"
+#include "platform/win32.h"
+#include "scene/display_state.h"
+#include "scene/scene.h"
+#include "shell/key_state.h"
+#include "shell/settings.h"
+
+namespace {
+
+const float BUMPINESS_STEP_UP = 1.3f;
+const float BUMPINESS_STEP_DOWN = 0.7692308f;  // 1 / 1.3 in single precision
+
+// True when the key's entry is set; the entry is then cleared.
+bool takeKey(int key) {
+    if (!keyState.keys[key]) return false;
+    keyState.keys[key] = 0;
+    return true;
+}
+
+int nextCameraMode(int mode) {
+    switch (mode) {
+    case 1: return 257;
+    case 257: return 259;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
+// Ctrl+L. Only L is cleared: L held without Ctrl waits for Ctrl.
+void Scene::languageCommand() {
+    if (keyState.keys['L'] && keyState.keys[VK_CONTROL]) {
+        keyState.keys['L'] = 0;
+        settings.english = !settings.english;
+    }
+}
+
+void Scene::cameraTypeCommand() {
+    if (!takeKey('V')) return;
+    displayState.cameraMode = nextCameraMode(displayState.cameraMode);
+    camera->orbit = (displayState.cameraMode & ORBIT_BIT) != 0;
+    camera->bindKeys();
+    camera->reset();
+}
+
+void Scene::sphereMapScreenshotCommand() {
+    if (takeKey(VK_F11)) saveScreenshot(0, 0, sphereMapSize, sphereMapSize);
+}
+
+// Space and backspace in the same frame cancel out.
+void Scene::phaseCommands() {
+    if (takeKey(VK_SPACE)) displayState.phase = displayState.phase >= PHASE_COUNT ? 1 : displayState.phase + 1;
+    if (takeKey(VK_BACK)) displayState.phase = displayState.phase <= 1 ? PHASE_COUNT : displayState.phase - 1;
+}
+
+void Scene::sphereMapOverlayCommand() {
+    if (takeKey('G')) displayState.showSphereMap = !displayState.showSphereMap;
+}
+
+void Scene::bumpinessCommands() {
+    if (takeKey('M')) {
+        displayState.bumpiness *= BUMPINESS_STEP_UP;
+        rebuildBumpTexture();
+    }
+    if (takeKey('N')) {
+        displayState.bumpiness *= BUMPINESS_STEP_DOWN;
+        rebuildBumpTexture();
+    }
+}
+
+// The file is read again at every press; a failure is reported by the loader
+// and the previous bump texture stays.
+void Scene::rebuildBumpTexture() {
+    bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+}
+
+void Scene::pictureScreenshotCommand() {
+    if (takeKey(VK_F12)) saveScreenshot(0, 0, settings.width, settings.height);
+}
+
+void Scene::mouseModeCommand() {
+    if (!takeKey('C')) return;
+    if (displayState.mouseModeQ3)
+        camera->enter3dsMode();
+    else
+        camera->enterQ3Mode();
+    displayState.mouseModeQ3 = !displayState.mouseModeQ3;
+}

@@ -1,0 +1,212 @@
+// Scene set-up, release, the fixed GL state and the perspective.
+// The Win32 names first: the GL headers then keep their own APIENTRY.
+#include "platform/win32.h"
+
+#include <new>
+
+#include "camera/camera.h"
+#include "font/font.h"
+#include "platform/gl/gl_api.h"
+#include "scene/display_state.h"
+#include "scene/gl_capabilities.h"
+#include "scene/overlay_text.h"
+#include "scene/scene.h"
+#include "shell/load_failed.h"
+#include "shell/render_settings.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "texture/skybox_faces.h"
+
+namespace {
+
+const char* const FONT_PATH = "data/font.bmp";
+const char* const BASE_PATH = "data/base.jpg";
+const char* const SKYBOX_DIRECTORY = "data/opengl/";
+const char* const SKYBOX_EXTENSION = "jpg";
+const int DEFAULT_SPHERE_MAP_SIZE = 128;
+
+}  // namespace
+
+Scene::Scene() {
+    // Every set-up is judged on its own: a bump file that went missing at an
+    // M or N press and is back by the next F1 must not end the program.
+    loadFailed = false;
+    timer.restart();
+    fpsTime = 0.0f;
+    fpsFrames = 0.0f;
+    fpsShown = 0.0f;
+
+    if (!discoverGLCapabilities()) {
+        loadFailed = true;
+        return;
+    }
+    loadRenderSettings(SETTINGS_PATH, sphereMapSize, textureFilter);
+    if (!checkRequiredCapabilities()) {
+        loadFailed = true;
+        return;
+    }
+
+    font = new (std::nothrow) Font(FONT_PATH, loadFailed);
+    if (!font) loadFailed = true;
+    if (loadFailed) return;
+
+    fps = 200.0f;
+    farPlane = 100.0f;
+    overlayDisablesLighting = false;
+    overlayLeavesTextureOff = false;
+    overlayFillsPolygons = false;
+    keepSystemCursor = true;
+
+    drawSplash();
+    loadResources();
+    createCamera();
+    if (!loadFailed) initGLState();
+}
+
+Scene::~Scene() { release(); }
+
+bool Scene::checkRequiredCapabilities() {
+    MissingCapability missing;
+    if (!glCaps.hasMultitexture)
+        missing = MissingCapability::Multitexture;
+    else if (glCaps.textureUnits < 3)
+        missing = MissingCapability::ThreeUnits;
+    else if (!glCaps.hasTextureEnvCombine)
+        missing = MissingCapability::EnvCombine;
+    else if (!glCaps.hasEnvmapBumpmap)
+        missing = MissingCapability::EnvmapBumpmap;
+    else
+        return true;
+    MessageBox(shellState.windowHandle, missingCapabilityText(missing, settings.english), "ERROR", MB_OK);
+    return false;
+}
+
+void Scene::drawSplash() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    font->beginText();
+    SplashLine lines[SPLASH_LINE_COUNT];
+    splashLines(settings.english, lines);
+    for (const SplashLine& line : lines) font->printAt(line.x, line.y, line.text, 0, line.scaleX, line.scaleY);
+    font->endText();
+    SwapBuffers(shellState.deviceContext);
+}
+
+void Scene::windowSize(int& width, int& height) const {
+    width = settings.width;
+    height = settings.height;
+    if (settings.fullscreen) return;
+    RECT client = {0, 0, settings.width, settings.height};
+    if (GetClientRect(shellState.windowHandle, &client)) {
+        width = client.right;
+        height = client.bottom;
+    }
+}
+
+// The sphere map is rendered into the lower-left square of the back buffer
+// and copied into a texture of the same side, so the side must fit both the
+// driver's texture limit and the client area. A side that does not is reduced
+// to the largest power of two that does.
+void Scene::fitSphereMapSize() {
+    if (sphereMapSize <= 0) sphereMapSize = DEFAULT_SPHERE_MAP_SIZE;
+    int width = 0, height = 0;
+    windowSize(width, height);
+    int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
+    if (width > 0 && width < limit) limit = width;
+    if (height > 0 && height < limit) limit = height;
+    if (sphereMapSize <= limit) return;
+    int side = 1;
+    while (side <= limit / 2) side *= 2;
+    sphereMapSize = side;
+}
+
+void Scene::loadResources() {
+    fitSphereMapSize();
+    sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    baseTexture.loadFromFile(BASE_PATH, false, 3, false);
+    // Built with the kept bumpiness, so that after F1 the surface looks as it
+    // did and the next M or N continues from what is shown.
+    bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    loadSkyboxFaces(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
+    cubeMapTexture.loadCubeMap(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, textureFilter, false);
+}
+
+// A new Camera starts in q3 mode with the orbit bit set; the kept camera and
+// mouse modes (which survive F1) are handed to it so that the overlay and the
+// camera always agree.
+void Scene::createCamera() {
+    camera = new (std::nothrow) Camera();
+    if (!camera) {
+        loadFailed = true;
+        return;
+    }
+    camera->orbit = (displayState.cameraMode & ORBIT_BIT) != 0;
+    camera->bindKeys();
+    if (!displayState.mouseModeQ3) camera->enter3dsMode();
+}
+
+void Scene::release() {
+    if (font) {
+        delete font;
+        font = nullptr;
+    }
+    if (camera) {
+        delete camera;
+        camera = nullptr;
+    }
+    if (systemCursorHidden) {
+        ShowCursor(TRUE);
+        systemCursorHidden = false;
+    }
+    cubeMapTexture.release();
+    for (Texture& face : skyboxFaces) face.release();
+    sphereMapTexture.release();
+    bumpTexture.release();
+    baseTexture.release();
+}
+
+void Scene::initGLState() {
+    if (!keepSystemCursor) {
+        ShowCursor(FALSE);
+        systemCursorHidden = true;
+    }
+    int width = 0, height = 0;
+    windowSize(width, height);
+    resize(width, height);
+
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const GLfloat position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+    glCullFace(GL_BACK);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void Scene::resize(int width, int height) {
+    viewportWidth = width;
+    viewportHeight = height;
+    setPerspective(width, height);
+}
+
+void Scene::setPerspective(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<GLdouble>(width) / static_cast<GLdouble>(height), 0.1, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
