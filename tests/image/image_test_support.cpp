@@ -85,7 +85,7 @@ void requireImageMagick() {
 
 Bytes decodeWithImageMagick(const std::string& path, const std::string& format) {
     const std::string out = path + "." + format;
-    if (!run("convert " + shellQuoted(path) + " -depth 8 " + format + ":" + shellQuoted(out))) return {};
+    if (!run("convert " + shellQuoted(path) + " -auto-orient -depth 8 " + format + ":" + shellQuoted(out))) return {};
     Bytes bytes = readWholeFile(out);
     std::remove(out.c_str());
     return bytes;

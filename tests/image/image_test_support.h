@@ -45,8 +45,9 @@ std::string shellQuoted(const std::string& text);
 // Asserts (fatally, in the calling test) that ImageMagick's convert runs.
 void requireImageMagick();
 // ImageMagick's decoding of `path` as 8-bit samples in `format` ("rgb",
-// "rgba", "gray"), top row first as ImageMagick delivers it. Empty when
-// convert fails.
+// "rgba", "gray"), top row first as the picture is shown: ImageMagick keeps
+// a file's stored row order unless told to honour its orientation, so it is
+// told. Empty when convert fails.
 Bytes decodeWithImageMagick(const std::string& path, const std::string& format);
 
 // Releases the Image's block when the test scope ends.
