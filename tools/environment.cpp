@@ -108,14 +108,14 @@ double ridge(double azimuth, double radius, int octaves, std::uint32_t seed) {
 double farHills(double azimuth) {
     double mask = landMask(azimuth);
     if (mask <= 0) return -1;
-    double h = 0.030 + 0.045 * ridge(azimuth, 3.0, 6, 81) + 0.02 * std::fabs(ridge(azimuth, 9.0, 3, 82));
+    double h = 0.028 + 0.075 * ridge(azimuth, 3.0, 6, 81) + 0.035 * std::fabs(ridge(azimuth, 7.0, 3, 82));
     return h * mask - 0.004 * (1 - mask);
 }
 
 double nearHills(double azimuth) {
     double mask = landMask(azimuth) * smoothstep(-0.2, 0.3, ridge(azimuth, 1.5, 2, 83));
     if (mask <= 0) return -1;
-    double h = 0.012 + 0.030 * ridge(azimuth, 5.0, 6, 84);
+    double h = 0.014 + 0.045 * ridge(azimuth, 5.0, 6, 84);
     return h * mask - 0.004 * (1 - mask);
 }
 
@@ -171,11 +171,11 @@ Colour sea(Vec3d d) {
     Colour mirrored = aboveSea(r, false);
     // Glitter: the sun seen in the ruffled water, broader than the disc.
     double mu = std::max(dot(r, SUN), 0.0);
-    double glitter = 2.2 * std::pow(mu, 2500.0) + 0.35 * std::pow(mu, 180.0);
+    double glitter = 4.0 * std::pow(mu, 1500.0) + 0.5 * std::pow(mu, 120.0);
     double cosine = clamp01(-dot(d, normal));
     double fresnel = 0.02 + 0.98 * std::pow(1 - cosine, 5.0);
-    Colour deep{0.015, 0.09, 0.15};
-    Colour shallow{0.03, 0.17, 0.22};
+    Colour deep{0.02, 0.11, 0.17};
+    Colour shallow{0.04, 0.20, 0.25};
     Colour water = mix(shallow, deep, clamp01(down * 1.5));
     Colour c = mix(water, mirrored, fresnel) + SUN_DISC * (glitter * (0.3 + fresnel));
     // A touch of haze at the very horizon softens the line.

@@ -61,8 +61,8 @@ Colour landColour(double height, double latitudeDegrees, double moisture, double
     Colour forest{0.14, 0.33, 0.12};
     Colour grass{0.36, 0.46, 0.20};
     Colour savanna{0.58, 0.54, 0.30};
-    Colour desert{0.82, 0.68, 0.45};
-    Colour redDesert{0.70, 0.47, 0.28};
+    Colour desert{0.80, 0.70, 0.52};
+    Colour redDesert{0.72, 0.55, 0.38};
     Colour tundra{0.44, 0.43, 0.36};
     Colour rock{0.45, 0.39, 0.33};
     Colour snow{0.93, 0.95, 0.98};
@@ -117,40 +117,56 @@ std::vector<std::uint8_t> renderPlanet(int width, int height) {
         for (int column = 0; column < width; ++column) {
             Vec3d p = surfacePoint(longitudeOf(column), latitude);
             double e = field.at(column, row);
-            Colour c;
-            if (e < seaLevel) {
-                c = oceanColour((seaLevel - e) / (seaLevel + 1.2));
-            } else {
-                double h = (e - seaLevel) / (highest - seaLevel);
-                double moisture = fractalNoise(p * 2.5 + Vec3d{4, 4, 4}, 4, 0.5, 21);
+            // Land and sea blend over about a pixel's worth of elevation, so
+            // the coast is smooth rather than stair-stepped.
+            double slope = std::fabs(field.at(column + 1, row) - field.at(column - 1, row)) +
+                           std::fabs(field.at(column, row + 1) - field.at(column, row - 1));
+            double coastWidth = std::max(slope * 0.35, 1e-4);
+            double landWeight = smoothstep(seaLevel - coastWidth, seaLevel + coastWidth, e);
+            Colour sea = oceanColour(std::max(seaLevel - e, 0.0) / (seaLevel + 1.2));
+            Colour c = sea;
+            if (landWeight > 0) {
+                double h = std::max(e - seaLevel, 0.0) / (highest - seaLevel);
+                double moisture = fractalNoise(p * 2.5 + Vec3d{4, 4, 4}, 5, 0.5, 21);
                 double variation = fractalNoise(p * 8.0, 3, 0.5, 22);
-                c = landColour(h, latitudeDegrees, moisture, variation);
+                Colour land = landColour(h, latitudeDegrees, moisture, variation);
+                // Fine mottling of vegetation and soil.
+                double mottle = fractalNoise(p * 40.0, 3, 0.5, 23);
+                land = land * (1 + 0.12 * mottle);
                 // Relief shading, light from the north-west. East steps span
                 // fewer kilometres toward the poles.
                 double east = (field.at(column + 1, row) - field.at(column - 1, row)) /
                               std::max(std::cos(latitude), 0.05);
                 double north = field.at(column, row - 1) - field.at(column, row + 1);
                 double shade = 1 + 5.0 * (north * 0.6 - east * 0.8);
-                c = c * std::clamp(shade, 0.6, 1.35);
+                land = land * std::clamp(shade, 0.6, 1.35);
+                c = mix(sea, land, landWeight);
             }
-            // Polar ice over land and sea.
-            double iceEdge = 75 + 5 * fractalNoise(p * 4.0, 4, 0.5, 31);
-            double ice = smoothstep(iceEdge - 1.5, iceEdge + 1.5, std::fabs(latitudeDegrees));
-            Colour iceColour = mix(Colour{0.86, 0.91, 0.96}, Colour{0.97, 0.98, 1.0},
-                                   clamp01(0.5 + fractalNoise(p * 12.0, 3, 0.5, 32)));
+            // Polar ice over land and sea, with a ragged edge and drifting
+            // floes in front of it.
+            double absLatitude = std::fabs(latitudeDegrees);
+            double iceEdge = 74.5 + 4 * fractalNoise(p * 3.0, 5, 0.5, 31) +
+                             1.2 * fractalNoise(p * 16.0, 3, 0.5, 33);
+            double ice = smoothstep(iceEdge - 0.5, iceEdge + 0.5, absLatitude);
+            double floes = smoothstep(0.15, 0.35, fractalNoise(p * 30.0, 3, 0.5, 34)) *
+                           smoothstep(iceEdge - 4, iceEdge, absLatitude);
+            ice = std::max(ice, floes * 0.9);
+            double texture = fractalNoise(p * 7.0, 5, 0.55, 32);
+            Colour iceColour = mix(Colour{0.78, 0.85, 0.92}, Colour{0.98, 0.99, 1.0},
+                                   clamp01(0.65 + 0.9 * texture));
             c = mix(c, iceColour, ice);
             // Cloud wisps, stretched along the parallels; more at the
             // equator and in the stormy middle latitudes, fewer over the
             // dry belts.
-            Vec3d stretched{p.x * 3.0, p.y * 7.0, p.z * 3.0};
+            Vec3d stretched{p.x * 2.6, p.y * 5.0, p.z * 2.6};
             Vec3d swirl{fractalNoise(stretched * 0.5 + Vec3d{1, 2, 3}, 3, 0.5, 41),
                         fractalNoise(stretched * 0.5 + Vec3d{4, 5, 6}, 3, 0.5, 42), 0};
             double cloud = fractalNoise(stretched + swirl * 1.2, 6, 0.55, 43);
-            double absLat = std::fabs(latitudeDegrees);
+            double absLat = absLatitude;
             double belt = 0.15 * std::exp(-absLat * absLat / 60.0) +
                           0.15 * std::exp(-(absLat - 55) * (absLat - 55) / 120.0) -
                           0.15 * std::exp(-(absLat - 25) * (absLat - 25) / 80.0);
-            double cover = smoothstep(0.22, 0.80, cloud + belt) * 0.85;
+            double cover = smoothstep(0.12, 0.85, cloud + belt) * 0.8;
             c = mix(c, Colour{0.97, 0.97, 0.98}, cover);
 
             std::uint8_t* out = &rgb[(static_cast<size_t>(row) * width + column) * 3];
