@@ -1,0 +1,103 @@
+// The free camera: eye position, orthonormal frame, orbit centre and distance,
+// key bindings and the two mouse modes ("q3": captured cursor, "3ds": drags).
+#pragma once
+
+#include "math/matrix4.h"
+#include "math/vector3.h"
+#include "platform/win32.h"
+
+// One row of `bindings` per action, in this order.
+enum CameraAction {
+    Reset,
+    MoveForward,
+    MoveBackward,
+    MoveUp,
+    MoveDown,
+    MoveRight,
+    MoveLeft,
+    Farther,
+    Closer,
+    RollRight,
+    RollLeft,
+    TurnLeft,
+    TurnRight,
+    LookUp,
+    LookDown,
+    Slow,
+    CameraActionCount
+};
+
+// Bit of cameraMode that makes the camera turn about `center`; the low eight
+// bits choose the rotation model (1 walk, 2 walk 2, 3 fly, else walk).
+constexpr int ORBIT_BIT = 0x100;
+constexpr int ROTATION_MODEL_MASK = 0xFF;
+
+// A binding slot without a key.
+constexpr unsigned char NO_KEY = 255;
+
+// KeyState entries of one wheel notch forward and backward.
+constexpr int WHEEL_FORWARD_ENTRY = 124;
+constexpr int WHEEL_BACKWARD_ENTRY = 125;
+
+struct CameraAmounts;
+
+class Camera {
+public:
+    // Starts in q3 mode (cursor saved, hidden and pinned), binds the keys,
+    // resets, then takes the slightly tilted start view about the origin.
+    Camera();
+    // In q3 mode puts the cursor back where it was saved and shows it.
+    virtual ~Camera();
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    // The reset pose at (0, 0, 10) looking down -Z, orbit distance 3; in q3
+    // mode the cursor goes to the pin point.
+    void reset();
+    // Fills `bindings` for the current mouse mode and `orbit`.
+    void bindKeys();
+    // Loads the view matrix with glLoadMatrixf (GL_MODELVIEW must be current).
+    void loadViewMatrix();
+    // The view matrix: rows right, up, -forward; translation the rotated,
+    // negated eye.
+    Matrix4 viewMatrix() const;
+
+    // One frame of keyboard and mouse motion; ends with loadViewMatrix.
+    void update(float framesPerSecond, int cameraMode);
+
+    // The rotation models, angles in radians.
+    void rotateWalk(float pitch, float yaw, float roll);
+    void rotateWalk2(float pitch, float yaw, float roll);
+    void rotateFly(float pitch, float yaw, float roll);
+
+    void enterQ3Mode();
+    void enter3dsMode();
+
+    // True when the KeyState entry of any key bound to the action is set.
+    bool held(CameraAction action) const;
+    // The q3 pin point: the centre of the configured window size.
+    static POINT pinPoint();
+
+    Vector3 position;
+    Vector3 forward;
+    Vector3 up;
+    Vector3 right;
+    Vector3 center;
+    float distance = 0.0f;
+    unsigned char bindings[CameraActionCount][3];
+    bool invertMouseX;
+    bool forwardFollowsPitch;
+    bool forwardChangesDistance;
+    bool orbit;
+    bool centerLocked;
+    bool swapDragVertical;
+    POINT savedCursor;
+    bool dragging;
+    bool mouseCaptured;
+    bool mode3ds;
+
+private:
+    void turnByCapturedCursor(CameraAmounts& amounts);
+    void applyDragAndWheel(CameraAmounts& amounts);
+    void yawAboutWorldY(float yaw);
+};
