@@ -17,6 +17,7 @@
 #include "picture_files.h"
 #include "planet.h"
 #include "settings_example.h"
+#include "view_preview.h"
 
 namespace {
 
@@ -135,9 +136,9 @@ int main(int argc, char** argv) {
     ok &= report(writeJpeg(path.c_str(), HEIGHT_MAP_SIZE, HEIGHT_MAP_SIZE, 1, heights, JPEG_QUALITY), path);
     if (!preview.empty()) writeNormalPreview(heights, HEIGHT_MAP_SIZE, preview);
 
+    std::vector<std::uint8_t> planet = renderPlanet(PLANET_WIDTH, PLANET_HEIGHT);
     path = data + "/base.jpg";
-    ok &= report(writeJpeg(path.c_str(), PLANET_WIDTH, PLANET_HEIGHT, 3,
-                           renderPlanet(PLANET_WIDTH, PLANET_HEIGHT), JPEG_QUALITY), path);
+    ok &= report(writeJpeg(path.c_str(), PLANET_WIDTH, PLANET_HEIGHT, 3, planet, JPEG_QUALITY), path);
 
     std::vector<std::uint8_t> faces[6];
     for (int k = 0; k < 6; ++k) {
@@ -145,6 +146,9 @@ int main(int argc, char** argv) {
         path = data + "/opengl/" + FACES[k].name + ".jpg";
         ok &= report(writeJpeg(path.c_str(), FACE_SIZE, FACE_SIZE, 3, faces[k], JPEG_QUALITY), path);
     }
-    if (!preview.empty()) writeCubeNet(faces, FACE_SIZE, preview);
+    if (!preview.empty()) {
+        writeCubeNet(faces, FACE_SIZE, preview);
+        writeViewPreviews(planet, PLANET_WIDTH, PLANET_HEIGHT, heights, HEIGHT_MAP_SIZE, preview);
+    }
     return ok ? 0 : 1;
 }

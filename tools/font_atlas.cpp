@@ -11,13 +11,16 @@ namespace {
 
 // The two sets: bold for headings and the status line, regular for the help
 // lines. Both are drawn at the same pixel size so that they share a baseline.
+// The condensed faces are widened a little, since the fixed advance leaves
+// room beside most letters; the widest letters are narrowed to fit instead.
 struct SetStyle {
     const char* file;
     int pixelSize;
+    double widen;
 };
 constexpr SetStyle SET_STYLES[2] = {
-    {"DejaVuSansCondensed-Bold.ttf", 13},
-    {"DejaVuSansCondensed.ttf", 13},
+    {"DejaVuSansCondensed-Bold.ttf", 13, 1.15},
+    {"DejaVuSansCondensed.ttf", 13, 1.15},
 };
 
 // Baseline: row 12 of the 16 rows of a cell is the first row below it, which
@@ -33,8 +36,8 @@ struct Glyph {
 };
 
 // Renders one character, narrowing it horizontally until its ink fits.
-bool renderGlyph(FT_Face face, unsigned long code, Glyph& glyph, std::string& error) {
-    double squeeze = 1.0;
+bool renderGlyph(FT_Face face, unsigned long code, double widen, Glyph& glyph, std::string& error) {
+    double squeeze = widen;
     for (int attempt = 0; attempt < 12; ++attempt) {
         FT_Matrix matrix;
         matrix.xx = static_cast<FT_Fixed>(std::lround(squeeze * 65536.0));
@@ -111,7 +114,7 @@ FontAtlas renderFontAtlas(const char* fontDirectory) {
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(SET_STYLES[set].pixelSize));
         for (unsigned long code = 33; code <= 126; ++code) {
             Glyph glyph;
-            if (!renderGlyph(face, code, glyph, atlas.error)) break;
+            if (!renderGlyph(face, code, SET_STYLES[set].widen, glyph, atlas.error)) break;
             if (glyph.rows > LAST_ROW - FIRST_ROW + 1) {
                 atlas.error = path + ": character " + std::to_string(code) +
                               " is taller than its cell";
