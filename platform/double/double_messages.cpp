@@ -24,10 +24,12 @@ using namespace win32double;
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     State& s = state();
     if (s.queue.empty() && s.idleHook) {
-        // The hook may queue the next input; a copy keeps it alive if it
-        // replaces itself.
-        auto hook = s.idleHook;
+        // The hook may queue the next input, and may replace itself: it runs
+        // moved out of the state and goes back unless a new one was set.
+        std::function<void()> hook = std::move(s.idleHook);
+        s.idleHook = nullptr;
         hook();
+        if (!s.idleHook) s.idleHook = std::move(hook);
     }
     Call& call = record("PeekMessage", {asInt(window), filterMin, filterMax, removeFlags});
     if (s.queue.empty()) {

@@ -1,0 +1,63 @@
+// State shared by the files of the SDL2 back-end: the registered window
+// classes, the one window with its device context and rendering context, the
+// display mode asked for, the queue of messages not yet taken.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace sdl2 {
+
+struct WindowClass {
+    std::string name;
+    HINSTANCE instance = nullptr;
+    WNDPROC procedure = nullptr;
+};
+
+struct State {
+    bool videoReady = false;
+    std::vector<WindowClass> classes;
+
+    // The one window. Handles are checked against these before use, so that a
+    // stale handle is refused instead of followed.
+    SDL_Window* window = nullptr;
+    unsigned windowGeneration = 0;   // counts the windows made, for their handles
+    unsigned contextGeneration = 0;  // likewise for the contexts
+    WNDPROC windowProcedure = nullptr;
+    std::string windowClass;
+    bool deviceContextHeld = false;
+    SDL_GLContext context = nullptr;
+    bool pixelFormatSet = false;
+
+    // The full-screen mode granted by ChangeDisplaySettings, used by the next
+    // pop-up window; cleared by the restore.
+    bool fullscreenMode = false;
+    SDL_DisplayMode mode{};
+
+    std::deque<MSG> queue;
+    int cursorCount = 0;
+};
+
+State& state();
+
+// Initialises SDL's video subsystem once; false when there is no display.
+bool ensureVideo();
+
+// The frame that AdjustWindowRectEx adds for a style and CreateWindowEx takes
+// off again: a caption and borders for an overlapped window, nothing for a
+// pop-up.
+RECT frameFor(DWORD style);
+
+HWND windowHandle();  // the handle of the current window (null when none)
+SDL_Window* windowFor(HWND handle);  // null unless it is the current window's
+HDC deviceContextHandle();
+HGLRC contextHandle();
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace sdl2

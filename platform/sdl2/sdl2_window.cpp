@@ -1,0 +1,149 @@
+// Window classes and the window over SDL2.
+//
+// What it does: a registry of window classes (name, instance, procedure);
+// CreateWindowEx makes one SDL window with an OpenGL-capable surface whose
+// client area is the requested outer size minus the frame AdjustWindowRectEx
+// added, at the requested position (the top-left corner for this program); a
+// pop-up window created after a granted display-mode change becomes a
+// full-screen window in that mode.
+// What it lacks: one window at a time; no child windows, menus or creation
+// parameters; no WM_CREATE/WM_NCCREATE; class styles, icons, cursors and
+// brushes are accepted and ignored. The pixel format is fixed when the window
+// is made (double-buffered, 24 depth bits), since X11 chooses the visual then.
+#include <cstring>
+
+#include "platform/sdl2/cp1250.h"
+#include "platform/sdl2/sdl2_state.h"
+
+using namespace sdl2;
+
+namespace {
+
+WindowClass* findClass(const char* name, HINSTANCE instance) {
+    for (WindowClass& c : state().classes)
+        if (c.name == name && c.instance == instance) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
+    if (!ensureVideo()) return 0;
+    if (findClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;  // already registered
+    state().classes.push_back(
+        WindowClass{windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc});
+    return static_cast<ATOM>(0xC000 + state().classes.size());
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
+    if (!className) return FALSE;
+    WindowClass* c = findClass(className, instance);
+    if (!c) return FALSE;
+    // As in Win32, a class with a window still open stays registered.
+    if (state().window && state().windowClass == className) return FALSE;
+    state().classes.erase(state().classes.begin() + (c - state().classes.data()));
+    return TRUE;
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+    // The system arrow: SDL's default cursor. Any non-null value will do.
+    static int arrow;
+    return reinterpret_cast<HCURSOR>(&arrow);
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
+    if (!rect) return FALSE;
+    RECT frame = frameFor(style);
+    rect->left += frame.left;
+    rect->top += frame.top;
+    rect->right += frame.right;
+    rect->bottom += frame.bottom;
+    return TRUE;
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    State& s = state();
+    WindowClass* c = className ? findClass(className, instance) : nullptr;
+    if (!c || s.window || !ensureVideo()) return nullptr;
+
+    RECT frame = frameFor(style);
+    int clientWidth = width - (frame.right - frame.left);
+    int clientHeight = height - (frame.bottom - frame.top);
+    if (clientWidth <= 0 || clientHeight <= 0) return nullptr;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    const bool popup = (style & WS_POPUP) != 0;
+    if (popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (popup && s.fullscreenMode) flags |= SDL_WINDOW_FULLSCREEN;
+    std::string title = cp1250ToUtf8(windowName);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags);
+    if (!window) return nullptr;
+    if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(window, &s.mode);
+
+    s.window = window;
+    ++s.windowGeneration;
+    s.windowProcedure = c->procedure;
+    s.windowClass = c->name;
+    s.deviceContextHeld = false;
+    s.pixelFormatSet = false;
+    return windowHandle();
+}
+
+BOOL DestroyWindow(HWND handle) {
+    State& s = state();
+    SDL_Window* window = windowFor(handle);
+    if (!window) return FALSE;
+    if (s.context && SDL_GL_GetCurrentWindow() == window) SDL_GL_MakeCurrent(window, nullptr);
+    SDL_DestroyWindow(window);
+    s.window = nullptr;
+    s.windowProcedure = nullptr;
+    s.windowClass.clear();
+    s.deviceContextHeld = false;
+    // Messages for the window that is gone are dropped with it (a quit
+    // message belongs to no window and stays).
+    for (auto it = s.queue.begin(); it != s.queue.end();)
+        it = it->hwnd == handle ? s.queue.erase(it) : it + 1;
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND handle, RECT* rect) {
+    SDL_Window* window = windowFor(handle);
+    if (!window || !rect) return FALSE;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND handle, int command) {
+    SDL_Window* window = windowFor(handle);
+    if (!window) return FALSE;
+    const bool wasVisible = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+    if (command == 0)
+        SDL_HideWindow(window);
+    else
+        SDL_ShowWindow(window);
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL SetForegroundWindow(HWND handle) {
+    SDL_Window* window = windowFor(handle);
+    if (!window) return FALSE;
+    SDL_RaiseWindow(window);
+    return TRUE;
+}
+
+HWND SetFocus(HWND handle) {
+    SDL_Window* window = windowFor(handle);
+    if (!window) return nullptr;
+    HWND previous = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? handle : nullptr;
+    SDL_SetWindowInputFocus(window);
+    return previous;
+}

@@ -1,0 +1,315 @@
+// The program entry with its settings file, the full-screen question and the
+// frame loop, driven by scripted input: Escape, F1, closing, minimizing.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "shell/win_main.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+const std::vector<std::string> TEAR_DOWN = {"wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "DestroyWindow",
+                                            "UnregisterClass"};
+
+class WinMainTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        char pattern[] = "/tmp/embm-shell-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        std::filesystem::create_directory(directory / "data");
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+        writeSettings("fullscreen = no\n");
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(directory);
+        EXPECT_FALSE(runaway) << "the loop did not end on its own";
+    }
+
+    void writeSettings(const char* text) {
+        std::FILE* file = std::fopen("data/init.txt", "wb");
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+    void removeSettings() { std::filesystem::remove("data/init.txt"); }
+
+    // Step k is the user's input before frame k: it runs when the queue runs
+    // dry; the messages it queues are handled, and the next time the queue is
+    // empty the frame follows. A loop that outlives its script is ended and
+    // reported.
+    void script(std::vector<std::function<void()>> steps) {
+        win32double::setIdleHook([this, steps, next = size_t{0}, frameDue = false]() mutable {
+            if (frameDue) {
+                frameDue = false;
+                return;
+            }
+            if (next < steps.size()) steps[next]();
+            frameDue = win32double::queuedMessageCount() > 0;
+            if (++next > steps.size() + 50) {
+                runaway = true;
+                win32double::queueMessage(WM_QUIT, 99, 0);
+            }
+        });
+    }
+
+    static std::function<void()> press(std::initializer_list<WPARAM> keys) {
+        std::vector<WPARAM> all(keys);
+        return [all] {
+            for (WPARAM key : all) win32double::queueMessage(WM_KEYDOWN, key, 0);
+        };
+    }
+    static std::function<void()> idle() {
+        return [] {};
+    }
+
+    int run() { return WinMain(INSTANCE, nullptr, nullptr, 1); }
+
+    std::filesystem::path directory;
+    std::filesystem::path previous;
+    bool runaway = false;
+};
+
+size_t lastIndexOf(const std::string& name) {
+    std::vector<std::string> names = win32double::callNames();
+    for (size_t i = names.size(); i-- > 0;)
+        if (names[i] == name) return i;
+    return names.size();
+}
+
+std::vector<std::int64_t> modeRequests() {
+    std::vector<std::int64_t> out;
+    for (const auto& c : win32double::callsNamed("ChangeDisplaySettings")) out.push_back(c.args[0]);
+    return out;
+}
+
+struct QuestionCase {
+    const char* what;
+    const char* file;  // null: no settings file
+    int answer;
+    const char* text;  // null: no question
+    const char* caption;
+    bool fullscreen;
+};
+
+const QuestionCase QUESTION_CASES[] = {
+    {"no file, Yes", nullptr, IDYES, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", true},
+    {"no file, No", nullptr, IDNO, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", false},
+    {"Slovak, No", "fullscreen = maybe\nlanguage = 1\n", IDNO, "Cela obrazovka?",
+     "Nastavenie obrazovky (pocas behu pomocou F1)", false},
+    {"Slovak, Yes", "language = 1\nfullscreen = m\n", IDYES, "Cela obrazovka?",
+     "Nastavenie obrazovky (pocas behu pomocou F1)", true},
+    {"window asked, Yes leaves it a window", "fullscreen = n\nfullscreen = m\n", IDYES,
+     "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", false},
+    {"full screen, not asked", "fullscreen = yes\n", IDNO, nullptr, nullptr, true},
+    {"window, not asked", "fullscreen = no\nlanguage = 1\n", IDYES, nullptr, nullptr, false},
+};
+
+TEST_F(WinMainTest, FullscreenQuestionInBothLanguages) {
+    for (const QuestionCase& c : QUESTION_CASES) {
+        SCOPED_TRACE(c.what);
+        ShellTest::SetUp();
+        if (c.file)
+            writeSettings(c.file);
+        else
+            removeSettings();
+        win32double::answerMessageBoxes({c.answer});
+        script({press({VK_ESCAPE})});
+
+        EXPECT_EQ(run(), 0);
+        std::vector<Box> boxes = messageBoxes();
+        if (c.text) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], (Box{c.text, c.caption, MB_YESNO | MB_ICONQUESTION, 0}));
+            EXPECT_LT(indexOf("MessageBox"), indexOf("RegisterClassEx"));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        // A mode request (1) on opening, the restore (0) on closing.
+        EXPECT_EQ(modeRequests(), c.fullscreen ? (std::vector<std::int64_t>{1, 0}) : std::vector<std::int64_t>{});
+    }
+}
+
+TEST_F(WinMainTest, WindowTakesTitleAndSizesOfTheSettings) {
+    writeSettings("width = 640\nheight = 480\ncolorbit = 32\nfullscreen = no\n");
+    script({press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+    auto create = win32double::callsNamed("CreateWindowEx");
+    ASSERT_EQ(create.size(), 1u);
+    EXPECT_EQ(create[0].text, "Environment mapped bump mapping (EMBM)");
+    auto adjust = win32double::callsNamed("AdjustWindowRectEx")[0];
+    EXPECT_EQ(adjust.args[2], 640);
+    EXPECT_EQ(adjust.args[3], 480);
+    EXPECT_EQ(win32double::callsNamed("ChoosePixelFormat")[0].args[5], 32);
+    EXPECT_EQ(win32double::callsNamed("RegisterClassEx")[0].args[5], handle(INSTANCE));
+}
+
+TEST_F(WinMainTest, EscapeRendersOneMoreFrameWithoutSwapAndEnds) {
+    script({idle(), idle(), press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(countOf("renderScene"), 3u);
+    EXPECT_EQ(countOf("SwapBuffers"), 2u);
+    size_t lastFrame = lastIndexOf("renderScene");
+    EXPECT_LT(lastIndexOf("SwapBuffers"), lastFrame);
+    EXPECT_LT(lastIndexOf("DispatchMessage"), lastFrame) << "Escape arrived before the last frame";
+    std::vector<std::string> expected = {"destroyScene"};
+    expected.insert(expected.end(), TEAR_DOWN.begin(), TEAR_DOWN.end());
+    EXPECT_EQ(namesFrom(lastFrame + 1), expected);
+    EXPECT_EQ(sceneprobe::alive(), 0);
+    for (const auto& swap : win32double::callsNamed("SwapBuffers")) EXPECT_NE(swap.args[0], 0);
+}
+
+TEST_F(WinMainTest, EscapeAndF1InOnePassToggleThenEnd) {
+    script({press({VK_F1, VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(countOf("renderScene"), 1u);
+    EXPECT_EQ(countOf("SwapBuffers"), 0u);
+    EXPECT_EQ(countOf("createScene"), 2u);
+    EXPECT_EQ(countOf("destroyScene"), 2u);
+    EXPECT_EQ(sceneprobe::alive(), 0);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_EQ(keyState.keys[VK_F1], 0);
+    // The toggled window asked for full screen, and its tear-down restored the mode.
+    EXPECT_EQ(modeRequests(), (std::vector<std::int64_t>{1, 0}));
+    auto windows = win32double::callsNamed("CreateWindowEx");
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[1].args[1], WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    // After the frame: release, close, reopen; then the end.
+    size_t frame = indexOf("renderScene");
+    std::vector<std::string> after = namesFrom(frame + 1);
+    ASSERT_GE(after.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 6),
+              (std::vector<std::string>{"destroyScene", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC",
+                                        "DestroyWindow", "UnregisterClass"}));
+    EXPECT_LT(lastIndexOf("PeekMessage"), frame) << "no message is taken after the last frame";
+}
+
+TEST_F(WinMainTest, F1TogglesBothWaysAndKeyStateSurvives) {
+    script({press({VK_F1}), [] { win32double::queueMessage(WM_KEYDOWN, 'W', 0); }, press({VK_F1}),
+            press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+
+    auto windows = win32double::callsNamed("CreateWindowEx");
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[0].args[1], WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    EXPECT_EQ(windows[1].args[1], WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    EXPECT_EQ(windows[2].args[1], WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    EXPECT_EQ(modeRequests(), (std::vector<std::int64_t>{1, 0}));
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_EQ(keyState.keys['W'], 1) << "held keys survive the toggles";
+    EXPECT_EQ(countOf("createScene"), 3u);
+    EXPECT_EQ(sceneprobe::alive(), 0);
+    EXPECT_EQ(countOf("renderScene"), countOf("SwapBuffers") + 1);
+    // Every frame drew into the Scene of the window that existed then.
+    EXPECT_FALSE(sceneprobe::misused());
+}
+
+TEST_F(WinMainTest, RefusedModeContinuesInAWindowAndF1TriesFullScreenAgain) {
+    writeSettings("fullscreen = yes\n");
+    win32double::setDisplayChangeResult(DISP_CHANGE_BADMODE);
+    script({press({VK_F1}), press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(modeRequests(), (std::vector<std::int64_t>{1, 1}));
+    std::vector<Box> boxes = messageBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "The graphics mode is not supported.");
+    EXPECT_EQ(boxes[1].caption, "Chyba");
+    EXPECT_EQ(boxes[2].text, "The graphics mode is not supported.");
+    EXPECT_EQ(boxes[3].caption, "Chyba");
+    EXPECT_EQ(countOf("createScene"), 2u);
+    EXPECT_FALSE(settings.fullscreen);
+}
+
+TEST_F(WinMainTest, FailedReopeningEndsAtOnce) {
+    script({[] {
+        win32double::queueMessage(WM_KEYDOWN, VK_F1, 0);
+        win32double::failCall("CreateWindowEx");
+    }});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(messageBoxes(), (std::vector<Box>{{"Chyba pri tvorbe okna.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}}));
+    EXPECT_EQ(win32double::callNames().back(), "MessageBox");
+    EXPECT_EQ(countOf("renderScene"), 1u);
+    EXPECT_EQ(sceneprobe::alive(), 0);
+}
+
+TEST_F(WinMainTest, ClosingTheWindowEndsWithTheQuitCode) {
+    struct Case {
+        std::function<void()> input;
+        int exitCode;
+    } cases[] = {
+        {[] { win32double::queueMessage(WM_CLOSE, 0, 0); }, 0},
+        {[] { win32double::queueMessage(WM_QUIT, 3, 0); }, 3},
+    };
+    for (const Case& c : cases) {
+        ShellTest::SetUp();
+        script({idle(), c.input});
+        EXPECT_EQ(run(), c.exitCode);
+        EXPECT_EQ(countOf("renderScene"), 1u);
+        EXPECT_EQ(countOf("SwapBuffers"), 1u);
+        std::vector<std::string> expected = {"destroyScene"};
+        expected.insert(expected.end(), TEAR_DOWN.begin(), TEAR_DOWN.end());
+        EXPECT_EQ(namesFrom(lastIndexOf("PeekMessage") + 1), expected);
+    }
+}
+
+TEST_F(WinMainTest, AllWaitingMessagesBeforeTheNextFrame) {
+    script({idle(), [] {
+                win32double::queueMessage(WM_KEYDOWN, 'A', 0);
+                win32double::queueMessage(WM_SIZE, 0, (300 << 16) | 400);
+                win32double::queueMessage(WM_KEYUP, 'A', 0);
+            },
+            press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+    size_t first = indexOf("renderScene");
+    size_t second = indexOf("renderScene", first + 1);
+    std::vector<std::string> names = win32double::callNames();
+    std::vector<std::string> between(names.begin() + static_cast<long>(first) + 1,
+                                     names.begin() + static_cast<long>(second));
+    EXPECT_EQ(between, (std::vector<std::string>{"SwapBuffers", "PeekMessage", "TranslateMessage",
+                                                 "DispatchMessage", "PeekMessage", "TranslateMessage",
+                                                 "DispatchMessage", "resizeScene", "PeekMessage",
+                                                 "TranslateMessage", "DispatchMessage", "PeekMessage"}));
+    EXPECT_EQ(win32double::callsNamed("resizeScene")[0].args, (std::vector<std::int64_t>{400, 300}));
+    EXPECT_EQ(keyState.keys['A'], 0);
+}
+
+TEST_F(WinMainTest, MinimizedWindowSwapsWithoutRendering) {
+    script({idle(), [] { win32double::queueMessage(WM_ACTIVATE, 1u << 16, 0); }, idle(), idle(),
+            [] { win32double::queueMessage(WM_ACTIVATE, 1, 0); }, press({VK_ESCAPE})});
+    EXPECT_EQ(run(), 0);
+    // Frames: one before minimizing, three minimized (swapped, not rendered),
+    // one after restoring, the last after Escape (rendered, not swapped).
+    EXPECT_EQ(countOf("SwapBuffers"), 5u);
+    EXPECT_EQ(countOf("renderScene"), 3u);
+}
+
+TEST_F(WinMainTest, FailedFirstOpeningEndsWithoutLoop) {
+    struct Case {
+        const char* failing;
+        sceneprobe::Creation scene;
+    } cases[] = {{"RegisterClassEx", sceneprobe::Creation::Succeeds},
+                 {"wglCreateContext", sceneprobe::Creation::Succeeds},
+                 {nullptr, sceneprobe::Creation::SetsLoadFailed},
+                 {nullptr, sceneprobe::Creation::ReturnsNull}};
+    for (const Case& c : cases) {
+        ShellTest::SetUp();
+        if (c.failing) win32double::failCall(c.failing);
+        sceneprobe::scriptCreations({c.scene});
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(countOf("PeekMessage"), 0u);
+        EXPECT_EQ(messageBoxes().size(), 1u);
+        EXPECT_EQ(sceneprobe::alive(), 0);
+    }
+}
+
+}  // namespace
