@@ -3,6 +3,7 @@
 // triggers it once.
 #include "camera/camera.h"
 #include "platform/win32.h"
+#include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
 #include "shell/key_state.h"
@@ -32,14 +33,14 @@ int nextCameraMode(int mode) {
 
 // Ctrl+L. Only L is cleared: L held without Ctrl waits for Ctrl.
 void Scene::languageCommand() {
-    if (keyState.keys['L'] && keyState.keys[VK_CONTROL]) {
-        keyState.keys['L'] = 0;
+    if (keyState.keys[KEY_L] && keyState.keys[VK_CONTROL]) {
+        keyState.keys[KEY_L] = 0;
         settings.english = !settings.english;
     }
 }
 
 void Scene::cameraTypeCommand() {
-    if (!takeKey('V')) return;
+    if (!takeKey(KEY_V)) return;
     displayState.cameraMode = nextCameraMode(displayState.cameraMode);
     camera->orbit = (displayState.cameraMode & ORBIT_BIT) != 0;
     camera->bindKeys();
@@ -57,15 +58,15 @@ void Scene::phaseCommands() {
 }
 
 void Scene::sphereMapOverlayCommand() {
-    if (takeKey('G')) displayState.showSphereMap = !displayState.showSphereMap;
+    if (takeKey(KEY_G)) displayState.showSphereMap = !displayState.showSphereMap;
 }
 
 void Scene::bumpinessCommands() {
-    if (takeKey('M')) {
+    if (takeKey(KEY_M)) {
         displayState.bumpiness *= BUMPINESS_STEP_UP;
         rebuildBumpTexture();
     }
-    if (takeKey('N')) {
+    if (takeKey(KEY_N)) {
         displayState.bumpiness *= BUMPINESS_STEP_DOWN;
         rebuildBumpTexture();
     }
@@ -82,7 +83,7 @@ void Scene::pictureScreenshotCommand() {
 }
 
 void Scene::mouseModeCommand() {
-    if (!takeKey('C')) return;
+    if (!takeKey(KEY_C)) return;
     if (displayState.mouseModeQ3)
         camera->enter3dsMode();
     else

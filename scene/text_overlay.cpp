@@ -7,6 +7,7 @@
 
 #include "font/font.h"
 #include "platform/gl/gl_api.h"
+#include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/frame_rate.h"
 #include "scene/overlay_text.h"
@@ -21,7 +22,7 @@ void Scene::drawTextOverlay() {
     timer.restart();
     updateShownFrameRate(fps, fpsTime, fpsFrames, fpsShown);
     drawStatusLines();
-    if (keyState.keys['H']) drawHelpPage();
+    if (keyState.keys[KEY_H]) drawHelpPage();
     font->endText();
 }
 

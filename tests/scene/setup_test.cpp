@@ -1,0 +1,257 @@
+// Scene set-up and release on real Mesa: the capability checks and their
+// messages, missing files, the sphere-map size, the state kept across F1, and
+// the perspective.
+#include <cstring>
+
+#include "camera/camera.h"
+#include "font/font.h"
+#include "platform/double/win32_double.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_recorder.h"
+#include "platform/win32.h"
+#include "scene/command_keys.h"
+#include "scene/display_state.h"
+#include "scene/gl_capabilities.h"
+#include "shell/key_state.h"
+#include "shell/load_failed.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "tests/scene/gl_trace.h"
+#include "tests/scene/recording.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace {
+
+const char* const MISSING_FILE_CAPTION = "Nen\xE1jden\xFD s\xFA" "bor";
+
+class SceneSetUp : public SceneTest {};
+
+// Builds a Scene while the recorder answers the extension string and the
+// number of texture units.
+void buildWithDriver(const std::string& extensions, int units, Scene*& scene) {
+    glrecorder::start();
+    glrecorder::overrideString(GL_EXTENSIONS, extensions);
+    glrecorder::overrideInteger(GL_MAX_TEXTURE_UNITS_ARB, {units});
+    scene = new Scene;
+    glrecorder::stop();
+    glrecorder::clear();
+    glrecorder::clearOverrides();
+}
+
+}  // namespace
+
+// Each missing requirement is reported alone, in the order multitexture,
+// three units, combine, bump mapping, in the chosen language; nothing is
+// loaded afterwards.
+TEST_F(SceneSetUp, MissingCapabilityGivesItsMessageAndStops) {
+    struct Case {
+        const char* extensions;
+        int units;
+        const char* english;
+        const char* slovak;
+    } cases[] = {
+        {"GL_ARB_texture_env_combine GL_ATI_envmap_bumpmap", 4, "GL_ARB_multitexture unsupported !",
+         "GL_ARB_multitexture nepodporovany !"},
+        {"GL_ARB_multitexture", 2, "Require 3 texture units!", "Pozadovane su 3 jednotky pre multitexturing!"},
+        {"GL_ATI_envmap_bumpmap GL_ARB_multitexture", 4, "GL_ARB_texture_env_combine unsupported !",
+         "GL_ARB_texture_env_combine nepodporovany !"},
+        {"GL_ARB_multitexture GL_ARB_texture_env_combine GL_ARB_texture_env_combine_x", 8,
+         "GL_ATI_envmap_bumpmap unsupported !", "GL_ATI_envmap_bumpmap nepodporovany !"},
+    };
+    HWND owner = reinterpret_cast<HWND>(static_cast<std::intptr_t>(0x4711));
+    for (const Case& c : cases) {
+        for (bool english : {true, false}) {
+            SCOPED_TRACE(std::string(c.extensions) + (english ? " (English)" : " (Slovak)"));
+            resetProgramState();
+            settings.english = english;
+            shellState.windowHandle = owner;
+            buildWithDriver(c.extensions, c.units, scene);
+            EXPECT_TRUE(loadFailed);
+            std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, english ? c.english : c.slovak);
+            EXPECT_EQ(boxes[0].caption, "ERROR");
+            EXPECT_EQ(boxes[0].args, (std::vector<std::int64_t>{0x4711, MB_OK}));
+            EXPECT_EQ(scene->font, nullptr);
+            EXPECT_EQ(scene->camera, nullptr);
+            EXPECT_EQ(scene->baseTexture.textureId, 0u);
+            EXPECT_TRUE(win32double::callsNamed("SwapBuffers").empty()) << "no splash";
+            destroyScene();
+        }
+    }
+}
+
+TEST_F(SceneSetUp, EntryPointThatCannotBeFetchedStopsWithoutAMessage) {
+    win32double::setProcAddress("glGetTexBumpParameterivATI", nullptr);
+    buildScene();
+    EXPECT_TRUE(loadFailed);
+    EXPECT_TRUE(win32double::callsNamed("MessageBox").empty());
+    EXPECT_EQ(scene->font, nullptr);
+}
+
+// Every missing texture file gets its own message, in load order; the other
+// loads and the camera still happen, the fixed GL state does not.
+TEST_F(SceneSetUp, MissingTextureFilesAreReportedInLoadOrder) {
+    ScratchDirectory dir({"base.jpg", "bump.jpg"});
+    std::vector<GLCall> calls = recordCalls([&] { buildScene(); });
+    EXPECT_TRUE(loadFailed);
+    std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "data/base.jpg");
+    EXPECT_EQ(boxes[1].text, "data/bump.jpg");
+    for (const auto& box : boxes) EXPECT_EQ(box.caption, MISSING_FILE_CAPTION);
+    EXPECT_NE(scene->camera, nullptr);
+    EXPECT_NE(scene->skyboxFaces[5].textureId, 0u) << "the later loads still ran";
+    EXPECT_NE(scene->cubeMapTexture.textureId, 0u);
+    EXPECT_EQ(findCall(calls, "glShadeModel"), calls.size()) << "no fixed GL state after a failed load";
+    destroyScene();
+}
+
+TEST_F(SceneSetUp, MissingFontStopsBeforeTheSplash) {
+    ScratchDirectory dir({"font.bmp"});
+    buildScene();
+    EXPECT_TRUE(loadFailed);
+    std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "data/font.bmp");
+    EXPECT_NE(scene->font, nullptr) << "the font object stays for release";
+    EXPECT_EQ(scene->camera, nullptr);
+    EXPECT_EQ(scene->sphereMapTexture.textureId, 0u);
+    EXPECT_TRUE(win32double::callsNamed("SwapBuffers").empty());
+    destroyScene();
+}
+
+// loadFailed belongs to one set-up: a failure of an earlier Scene (a bump
+// file missing at an M press, since restored) does not end the next one.
+TEST_F(SceneSetUp, EachSetUpStartsWithLoadFailedClear) {
+    loadFailed = true;
+    buildScene();
+    EXPECT_FALSE(loadFailed);
+    EXPECT_NE(scene->camera, nullptr);
+}
+
+TEST_F(SceneSetUp, ReleaseIsSafeTwiceAndGivesBackEveryTexture) {
+    buildScene();
+    ASSERT_FALSE(loadFailed);
+    std::vector<GLuint> names = {scene->baseTexture.textureId, scene->bumpTexture.textureId,
+                                 scene->sphereMapTexture.textureId, scene->cubeMapTexture.textureId};
+    for (const Texture& face : scene->skyboxFaces) names.push_back(face.textureId);
+    scene->release();
+    EXPECT_EQ(scene->font, nullptr);
+    EXPECT_EQ(scene->camera, nullptr);
+    for (GLuint name : names) EXPECT_FALSE(glIsTexture(name)) << "texture " << name;
+    scene->release();
+    EXPECT_EQ(win32double::cursorDisplayCount(), 0) << "the camera gave the cursor back";
+}
+
+// The sphere map is drawn into the lower-left square of the window and copied
+// into a texture of that side: a side that the driver or the window cannot
+// hold becomes the largest power of two that fits.
+TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
+    struct Case {
+        int configured;
+        int maxTextureSize;  // 0: the driver's own
+        int expected;
+    } cases[] = {
+        {128, 0, 128}, {256, 0, 256}, {600, 0, 600}, {601, 0, 512}, {1024, 0, 512}, {300, 256, 256}, {-8, 0, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("renderableTexture " + std::to_string(c.configured));
+        resetProgramState();
+        ScratchDirectory dir({"init.txt"});
+        dir.writeFile("data/init.txt", "renderableTexture = " + std::to_string(c.configured) + "\n");
+        glrecorder::start();
+        if (c.maxTextureSize) glrecorder::overrideInteger(GL_MAX_TEXTURE_SIZE, {c.maxTextureSize});
+        buildScene();
+        glrecorder::stop();
+        glrecorder::clearOverrides();
+        std::vector<GLCall> calls = recordCalls([&] { frame(); });
+        ASSERT_FALSE(loadFailed);
+        EXPECT_EQ(scene->sphereMapSize, c.expected);
+        int w = 0, h = 0;
+        textureRGB(scene->sphereMapTexture.textureId, w, h);
+        EXPECT_EQ(w, c.expected);
+        EXPECT_EQ(h, c.expected);
+        size_t copy = findCall(calls, "glCopyTexSubImage2D");
+        ASSERT_LT(copy, calls.size());
+        EXPECT_EQ(calls[copy].args[6], c.expected);
+        EXPECT_EQ(calls[copy].args[7], c.expected);
+        destroyScene();
+    }
+}
+
+// After F1 the new Scene continues with the kept display state: the bump
+// texture has the kept bumpiness and the camera the kept camera and mouse
+// modes.
+TEST_F(SceneSetUp, NewSceneAgreesWithTheKeptDisplayState) {
+    displayState.bumpiness = 1.0f;
+    buildScene();
+    for (int i = 0; i < 3; ++i) {
+        press(KEY_M);
+        frame();
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> afterPresses = textureRGB(scene->bumpTexture.textureId, w, h);
+    press(KEY_C);
+    frame();
+    press(KEY_V);
+    frame();
+    press(KEY_V);
+    frame();
+    ASSERT_EQ(displayState.cameraMode, 1);
+    ASSERT_FALSE(displayState.mouseModeQ3);
+    destroyScene();
+
+    buildScene();  // what F1 does, with the display state kept
+    ASSERT_FALSE(loadFailed);
+    EXPECT_EQ(textureRGB(scene->bumpTexture.textureId, w, h), afterPresses);
+    EXPECT_FALSE(scene->camera->orbit);
+    EXPECT_FALSE(scene->camera->mouseCaptured);
+    EXPECT_TRUE(scene->camera->mode3ds);
+    EXPECT_EQ(scene->camera->bindings[MoveForward][1], 255);
+    EXPECT_EQ(scene->camera->bindings[Closer][1], 255);
+    EXPECT_GE(win32double::cursorDisplayCount(), 0) << "the cursor is visible in 3ds mode";
+    press(KEY_C);
+    frame();
+    EXPECT_TRUE(displayState.mouseModeQ3);
+    EXPECT_TRUE(scene->camera->mouseCaptured);
+    EXPECT_EQ(scene->camera->bindings[MoveForward][1], 1) << "left button moves forward without the orbit bit";
+}
+
+// A height of 0 (a minimized window) keeps 0 but sets a viewport of height
+// 1; in a window the set-up takes the client size, in full screen the
+// configured one.
+TEST_F(SceneSetUp, ResizeAndTheSizeTakenAtSetUp) {
+    buildScene();
+    struct Case {
+        int width, height, viewportHeight;
+    } cases[] = {{640, 480, 480}, {640, 0, 1}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        scene->resize(c.width, c.height);
+        EXPECT_EQ(scene->viewportWidth, c.width);
+        EXPECT_EQ(scene->viewportHeight, c.height);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.width);
+        EXPECT_EQ(viewport[3], c.viewportHeight);
+    }
+    EXPECT_EQ((std::make_pair(scene->viewportWidth, scene->viewportHeight)), std::make_pair(1, 1));
+    destroyScene();
+
+    buildScene();
+    EXPECT_EQ(scene->viewportWidth, 800) << "full screen: the configured size";
+    EXPECT_EQ(scene->viewportHeight, 600);
+    destroyScene();
+
+    settings.fullscreen = false;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpszClassName = "OpenGL";
+    RegisterClassExA(&windowClass);
+    shellState.windowHandle = CreateWindowExA(0, "OpenGL", "test", WS_POPUP, 0, 0, 640, 400, nullptr, nullptr,
+                                              nullptr, nullptr);
+    ASSERT_NE(shellState.windowHandle, nullptr);
+    buildScene();
+    EXPECT_EQ(scene->viewportWidth, 640) << "in a window: the client size";
+    EXPECT_EQ(scene->viewportHeight, 400);
+}
