@@ -19,7 +19,7 @@ void endCubeReflection();
 // Renders the sphere map for the camera orientation given by its unit
 // vectors into the lower-left sphereMapSize square of the frame buffer and
 // copies that square into level 0 of `sphereMapTexture`. The camera position
-// plays no part. Expects unit 0 active with a modulating environment, the
+// is not used. Expects unit 0 active with a modulating environment, the
 // other units disabled, the colour white and the depth test on (GL_LEQUAL).
 // Leaves the pass's viewport, projection and modelview behind.
 void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& forward, GLuint cubeMapTexture,
