@@ -15,7 +15,9 @@
 #include <cstdint>
 
 #define WINAPI
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 #define CALLBACK
 #define TRUE 1
 #define FALSE 0
