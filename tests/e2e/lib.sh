@@ -1,0 +1,209 @@
+# Shared helpers of the end-to-end scripts: a private Xvfb, a working folder
+# with the program's data, the program started in it, windows found by name,
+# keys held as a person holds them, and a clean-up that always runs.
+#
+# Use: source this file, then
+#   e2e_start_xvfb
+#   e2e_make_workdir "fullscreen = no"     # lines of the test's init.txt
+#   e2e_start_program "$EMBM"
+#   id=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
+#   e2e_hold_key Escape; e2e_expect_exit 0
+# Failures go through e2e_fail, which prints what the program said and which
+# windows exist, and ends the script with status 1. The trap set here kills
+# the program and Xvfb and removes the working folder on every exit.
+
+set -u
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-90}   # seconds for anything the program must do
+E2E_XVFB_PID=""
+E2E_PROGRAM_PID=""
+E2E_WORKDIR=""
+E2E_STATUS_FILE=""
+E2E_SOURCE_DIR=${EMBM_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+
+e2e_log() { echo "[e2e $(date +%H:%M:%S)] $*" >&2; }
+
+e2e_windows() {
+    [ -n "${DISPLAY:-}" ] && xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'
+}
+
+e2e_fail() {
+    echo "E2E FAILURE: $*" >&2
+    [ -n "$E2E_STATUS_FILE" ] && [ -e "$E2E_STATUS_FILE" ] && echo "--- program exit status: $(cat "$E2E_STATUS_FILE")" >&2
+    if [ -n "$E2E_WORKDIR" ]; then
+        echo "--- program standard output:" >&2
+        tail -n 40 "$E2E_WORKDIR/program.out" 2>/dev/null >&2
+        echo "--- program standard error:" >&2
+        tail -n 40 "$E2E_WORKDIR/program.err" 2>/dev/null >&2
+    fi
+    echo "--- windows on the display:" >&2
+    e2e_windows >&2
+    # Called inside $(...) the failure must end the script itself.
+    [ "$BASH_SUBSHELL" -gt 0 ] && kill -USR1 $$
+    exit 1
+}
+
+e2e_cleanup() {
+    local status=$?
+    if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
+        kill "$E2E_PROGRAM_PID" 2>/dev/null
+        sleep 0.5
+        kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    [ -n "$E2E_WORKDIR" ] && rm -rf "$E2E_WORKDIR"
+    exit $status
+}
+trap e2e_cleanup EXIT
+trap 'exit 1' USR1
+trap 'e2e_fail "interrupted"' INT TERM
+
+# Starts Xvfb on the first display number that has neither a socket nor a
+# lock file, with one screen (1280x1024x24 unless given) and no auto-repeat
+# (a held key gives one press). Tries the next number when another Xvfb got
+# there first.
+e2e_start_xvfb() {
+    local screen=${1:-1280x1024x24} n
+    for n in $(seq 120 220); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "$screen" -r -nolisten tcp -noreset >/dev/null 2>&1 &
+        E2E_XVFB_PID=$!
+        local waited=0
+        while [ $waited -lt 100 ]; do
+            if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then break; fi
+            # The display is ours only when the lock names our server.
+            if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$E2E_XVFB_PID" ] &&
+                DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                e2e_log "Xvfb on $DISPLAY"
+                return 0
+            fi
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+        E2E_XVFB_PID=""
+    done
+    e2e_fail "no free display for Xvfb"
+}
+
+# A working folder whose data/ holds the repository's data files (linked)
+# and an init.txt made of the given lines.
+e2e_make_workdir() {
+    E2E_WORKDIR=$(mktemp -d /tmp/embm-e2e-XXXXXX)
+    mkdir "$E2E_WORKDIR/data"
+    local entry
+    for entry in "$E2E_SOURCE_DIR"/data/*; do
+        [ "$(basename "$entry")" = init.txt ] && continue
+        ln -s "$entry" "$E2E_WORKDIR/data/"
+    done
+    printf '%s\n' "$@" > "$E2E_WORKDIR/data/init.txt"
+}
+
+# Starts the program in the working folder. A watching subshell writes its
+# exit status to a file, so that e2e_expect_exit can read it after the fact;
+# E2E_PROGRAM_PID is the program's own process.
+e2e_start_program() {
+    local binary
+    binary=$(realpath "$1") || e2e_fail "no program $1"
+    E2E_STATUS_FILE="$E2E_WORKDIR/program.status"
+    (
+        cd "$E2E_WORKDIR" || exit 99
+        ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "$binary" >program.out 2>program.err &
+        echo $! >program.pid
+        wait $!
+        echo $? >"$E2E_STATUS_FILE"
+    ) &
+    local waited=0
+    while [ ! -s "$E2E_WORKDIR/program.pid" ] && [ $waited -lt 100 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    E2E_PROGRAM_PID=$(cat "$E2E_WORKDIR/program.pid" 2>/dev/null)
+    [ -n "$E2E_PROGRAM_PID" ] || e2e_fail "the program did not start"
+    e2e_log "program started ($E2E_PROGRAM_PID)"
+}
+
+e2e_program_running() { [ ! -e "$E2E_STATUS_FILE" ]; }
+
+# Waits for a top-level window whose whole name matches the extended regular
+# expression; prints its id. (Found through xwininfo, which reads every kind
+# of window name: SDL's message boxes name their windows in UTF-8, which
+# this xdotool's search does not match.)
+e2e_wait_window() {
+    local pattern=$1 timeout=${2:-$E2E_TIMEOUT} start=$SECONDS id
+    while [ $((SECONDS - start)) -lt "$timeout" ]; do
+        id=$(e2e_windows | while read -r wid name; do
+            if printf '%s\n' "$name" | grep -Eq -- "$pattern"; then echo "$wid"; break; fi
+        done)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        e2e_program_running || e2e_fail "the program ended while waiting for a window /$pattern/"
+        sleep 0.2
+    done
+    e2e_fail "no window /$pattern/ within ${timeout}s"
+}
+
+# Waits until no window matches the pattern any more.
+e2e_wait_window_gone() {
+    local pattern=$1 timeout=${2:-$E2E_TIMEOUT} start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$timeout" ]; do
+        e2e_windows | cut -d' ' -f2- | grep -Eq -- "$pattern" || return 0
+        sleep 0.1
+    done
+    e2e_fail "window /$pattern/ still there after ${timeout}s"
+}
+
+# "width height x y" of a window's client area, from xwininfo.
+e2e_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+        END { print w, h, x, y }'
+}
+
+e2e_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+
+# Presses a key on the focused window and holds it until the condition
+# command succeeds (or the timeout passes), then lets it go. The program reads
+# keys once per frame, so a press must last at least one frame.
+e2e_hold_key_until() {
+    local key=$1 timeout=$2
+    shift 2
+    local start=$SECONDS
+    xdotool keydown "$key"
+    while [ $((SECONDS - start)) -lt "$timeout" ]; do
+        if "$@"; then
+            xdotool keyup "$key"
+            return 0
+        fi
+        sleep 0.05
+    done
+    xdotool keyup "$key"
+    return 1
+}
+
+# A short press, for SDL's message boxes, which act on the key's release.
+e2e_tap_key() { xdotool key "$1"; }
+
+# Waits for the program's end and compares its exit status.
+e2e_expect_exit() {
+    local expected=$1 timeout=${2:-$E2E_TIMEOUT} start=$SECONDS
+    while e2e_program_running; do
+        [ $((SECONDS - start)) -lt "$timeout" ] || e2e_fail "the program did not end within ${timeout}s"
+        sleep 0.1
+    done
+    local status
+    status=$(cat "$E2E_STATUS_FILE")
+    [ "$status" = "$expected" ] || e2e_fail "exit status $status, expected $expected"
+    E2E_PROGRAM_PID=""
+    e2e_log "program ended with status $status"
+}
+
+e2e_program_ended() { ! e2e_program_running; }
