@@ -24,10 +24,17 @@ namespace {
 // A JPEG of a few bytes can announce 65500 x 65500 pixels and the library
 // would then invent the missing data, so the announced size alone is not
 // trusted with an allocation.
-constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
 // Working memory the library may take (progressive files keep all
 // coefficients of the picture).
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
 constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
+#else
+// Fuzzing builds keep pictures small, so that time goes into many inputs
+// rather than into inventing the pixels of a few huge ones.
+constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 22;
+constexpr long MAX_LIBRARY_MEMORY = 1L << 26;
+#endif
 
 struct EscapingErrorManager {
     jpeg_error_mgr standard;
