@@ -1,40 +1,14 @@
 // The bump texture: Sobel slopes of a height map turned into normals.
 #include "texture/normal_map.h"
 
-#include <cmath>
 #include <cstdint>
 #include <new>
 
 #include "image/bmp_writer.h"
 #include "texture/missing_file.h"
+#include "texture/normal_map_kernels.h"
 #include "texture/owned_text.h"
 #include "texture/texture.h"
-
-namespace {
-
-constexpr float INVERSE_255 = 1.0f / 255.0f;
-
-// Truncates a value of -1..256 to a byte; whatever is not a number (an
-// infinite scale makes 0 * infinity) gives 0 instead of an undefined
-// conversion.
-inline std::uint8_t toByte(float value) {
-    value = value > 0.0f ? value : 0.0f;
-    value = value < 255.0f ? value : 255.0f;
-    return static_cast<std::uint8_t>(value);
-}
-
-// One pixel from its two Sobel sums: dx = left column - right column,
-// dy = row below - row above.
-inline void storeNormal(std::uint8_t* out, int dx, int dy, float scale) {
-    float x = scale * static_cast<float>(dx) * INVERSE_255;
-    float y = scale * static_cast<float>(dy) * INVERSE_255;
-    float n = 1.0f / std::sqrt(x * x + y * y + 1.0f);
-    out[0] = toByte((x * n + 1.0f) * 0.5f * 255.0f);
-    out[1] = toByte((y * n + 1.0f) * 0.5f * 255.0f);
-    out[2] = toByte((n + 1.0f) * 0.5f * 255.0f);
-}
-
-}  // namespace
 
 int heightAt(const Image& image, int x, int y) {
     int column = x % image.width;
@@ -44,53 +18,40 @@ int heightAt(const Image& image, int x, int y) {
 }
 
 bool computeNormalMap(const Image& heightMap, float scale, Image& normalMap) {
+    return computeNormalMapWith(fastestKernel(), heightMap, scale, normalMap);
+}
+
+bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap) {
     normalMap = Image{};
     normalMap.bytesPerPixel = 3;
     normalMap.width = heightMap.width;
     normalMap.height = heightMap.height;
     if (!heightMap.pixels || heightMap.width <= 0 || heightMap.height <= 0) return false;
+    if (!kernelAvailable(kernel)) kernel = NormalMapKernel::Plain;
 
     const int width = heightMap.width;
     const int height = heightMap.height;
-    const int stride = heightMap.bytesPerPixel;
-    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    normalMap.pixels = new (std::nothrow) std::uint8_t[pixelCount * 3];
-    // Per row: the weighted column sums h(x, y-1) + 2 h(x, y) + h(x, y+1) and
-    // the differences h(x, y-1) - h(x, y+1), each with one wrapped column on
-    // either side so that the pixel loop needs no modulo.
-    int* scratch = new (std::nothrow) int[2 * (static_cast<std::size_t>(width) + 2)];
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * heightMap.bytesPerPixel;
+    normalMap.pixels = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height * 3];
+    const std::size_t padded = static_cast<std::size_t>(width) + 2;
+    NormalSum* scratch = new (std::nothrow) NormalSum[4 * padded];
     if (!normalMap.pixels || !scratch) {
         releasePixels(normalMap);
         delete[] scratch;
         return false;
     }
-    int* columnSums = scratch;
-    int* rowDifferences = scratch + width + 2;
-
+    NormalSum* columnSums = scratch;
+    NormalSum* rowDifferences = columnSums + padded;
+    NormalSum* dx = rowDifferences + padded;
+    NormalSum* dy = dx + padded;
     for (int y = 0; y < height; ++y) {
-        const int below = y > 0 ? y - 1 : 0;
+        const int below = y > 0 ? y - 1 : 0;  // rows are clamped
         const int above = y + 1 < height ? y + 1 : height - 1;
-        const std::uint8_t* rowBelow = heightMap.pixels + static_cast<std::size_t>(below) * width * stride;
-        const std::uint8_t* rowHere = heightMap.pixels + static_cast<std::size_t>(y) * width * stride;
-        const std::uint8_t* rowAbove = heightMap.pixels + static_cast<std::size_t>(above) * width * stride;
-        for (int x = 0; x < width; ++x) {
-            int b = rowBelow[x * stride];
-            int h = rowHere[x * stride];
-            int a = rowAbove[x * stride];
-            columnSums[x + 1] = b + 2 * h + a;
-            rowDifferences[x + 1] = b - a;
-        }
-        columnSums[0] = columnSums[width];
-        columnSums[width + 1] = columnSums[1];
-        rowDifferences[0] = rowDifferences[width];
-        rowDifferences[width + 1] = rowDifferences[1];
-
-        std::uint8_t* out = normalMap.pixels + static_cast<std::size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            int dx = columnSums[x] - columnSums[x + 2];
-            int dy = rowDifferences[x] + 2 * rowDifferences[x + 1] + rowDifferences[x + 2];
-            storeNormal(out + 3 * x, dx, dy, scale);
-        }
+        fillRowSums(heightMap.pixels + below * rowBytes, heightMap.pixels + y * rowBytes,
+                    heightMap.pixels + above * rowBytes, width, heightMap.bytesPerPixel, columnSums,
+                    rowDifferences);
+        sobelSums(columnSums, rowDifferences, width, dx, dy);
+        normalsFromSums(kernel, dx, dy, width, scale, normalMap.pixels + static_cast<std::size_t>(y) * width * 3);
     }
     delete[] scratch;
     return true;

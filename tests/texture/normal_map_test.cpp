@@ -10,6 +10,7 @@
 
 #include "tests/texture/normal_map_reference.h"
 #include "texture/normal_map.h"
+#include "texture/normal_map_kernels.h"
 
 namespace {
 
@@ -142,37 +143,97 @@ TEST(NormalMap, OnePixelWideMapsHaveNoHorizontalSlope) {
     EXPECT_TRUE(anyVerticalSlope);
 }
 
-TEST(NormalMap, MatchesThePlainFormulaBitForBit) {
+const NormalMapKernel KERNELS[] = {NormalMapKernel::Plain, NormalMapKernel::Sse2, NormalMapKernel::Avx2};
+
+const char* kernelName(NormalMapKernel kernel) {
+    return kernel == NormalMapKernel::Plain ? "plain" : (kernel == NormalMapKernel::Sse2 ? "SSE2" : "AVX2");
+}
+
+TEST(NormalMap, EveryKernelMatchesThePlainFormulaBitForBit) {
     struct Size {
         int width, height, channels;
-    } sizes[] = {{1, 1, 1}, {1, 7, 1}, {7, 1, 1}, {2, 2, 1}, {2, 3, 3}, {13, 9, 1}, {64, 64, 1}, {33, 17, 4}};
+    } sizes[] = {{1, 1, 1}, {1, 7, 1}, {7, 1, 1},  {2, 2, 1},  {2, 3, 3},   {8, 3, 1},  {9, 4, 1},
+                 {13, 9, 1}, {16, 2, 1}, {17, 5, 1}, {24, 4, 3}, {33, 17, 4}, {64, 64, 1}};
     const float scales[] = {0.0f, 0.25f, 1.0f, 1.3f, 1.69f, 0.7692308f, 7.3f, -1.0f, 300.0f};
     std::mt19937 random(3);
-    for (const Size& size : sizes) {
-        HeightMap map(size.width, size.height, size.channels);
-        for (int i = 0; i < size.width * size.height * size.channels; ++i)
-            map.image.pixels[i] = static_cast<std::uint8_t>(random() & 0xFF);
-        for (float scale : scales) {
-            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << "x" << size.channels
-                                            << " scale " << scale);
-            NormalMap normals;
-            ASSERT_TRUE(computeNormalMap(map.image, scale, normals.image));
-            ASSERT_EQ(normals.image.width, size.width);
-            ASSERT_EQ(normals.image.height, size.height);
-            std::vector<std::uint8_t> got(normals.image.pixels,
-                                          normals.image.pixels + size.width * size.height * 3);
-            EXPECT_EQ(got, reference::normalMap(map.image, scale));
+    int kernelsRun = 0;
+    for (NormalMapKernel kernel : KERNELS) {
+        if (!kernelAvailable(kernel)) continue;
+        ++kernelsRun;
+        for (const Size& size : sizes) {
+            HeightMap map(size.width, size.height, size.channels);
+            for (int i = 0; i < size.width * size.height * size.channels; ++i)
+                map.image.pixels[i] = static_cast<std::uint8_t>(random() & 0xFF);
+            for (float scale : scales) {
+                SCOPED_TRACE(testing::Message() << kernelName(kernel) << " " << size.width << "x" << size.height
+                                                << "x" << size.channels << " scale " << scale);
+                NormalMap normals;
+                ASSERT_TRUE(computeNormalMapWith(kernel, map.image, scale, normals.image));
+                ASSERT_EQ(normals.image.width, size.width);
+                ASSERT_EQ(normals.image.height, size.height);
+                std::vector<std::uint8_t> got(normals.image.pixels,
+                                              normals.image.pixels + size.width * size.height * 3);
+                EXPECT_EQ(got, reference::normalMap(map.image, scale));
+            }
+        }
+    }
+    EXPECT_GE(kernelsRun, 2) << "an x86-64 build has at least the plain and the SSE2 kernels";
+}
+
+// Every pair of Sobel sums that 8-bit heights can give, at the bumpiness
+// values of a few presses of M and N: the kernels' arithmetic, operation by
+// operation, against the formula (a reordered product shows up in a few
+// dozen of these pairs only).
+TEST(NormalMap, EveryKernelMatchesTheFormulaForEverySobelSum) {
+    const int range = 1020;
+    std::vector<NormalSum> dx, dy;
+    for (int a = -range; a <= range; ++a)
+        for (int b = -range; b <= range; ++b) {
+            dx.push_back(static_cast<NormalSum>(a));
+            dy.push_back(static_cast<NormalSum>(b));
+        }
+    const int count = static_cast<int>(dx.size());
+    std::vector<std::uint8_t> expected(dx.size() * 3), got(dx.size() * 3);
+    for (float scale : {1.3f, 0.7692308f}) {
+        for (int i = 0; i < count; ++i) reference::normalFromSums(dx[i], dy[i], scale, &expected[3 * i]);
+        for (NormalMapKernel kernel : KERNELS) {
+            if (!kernelAvailable(kernel)) continue;
+            SCOPED_TRACE(testing::Message() << kernelName(kernel) << " scale " << scale);
+            normalsFromSums(kernel, dx.data(), dy.data(), count, scale, got.data());
+            int mismatches = 0;
+            for (int i = 0; i < count; ++i) {
+                if (std::memcmp(&expected[3 * i], &got[3 * i], 3) == 0) continue;
+                if (++mismatches <= 3)
+                    ADD_FAILURE() << "sums " << dx[i] << ", " << dy[i] << ": " << int(got[3 * i]) << " "
+                                  << int(got[3 * i + 1]) << " " << int(got[3 * i + 2]) << " instead of "
+                                  << int(expected[3 * i]) << " " << int(expected[3 * i + 1]) << " "
+                                  << int(expected[3 * i + 2]);
+            }
+            EXPECT_EQ(mismatches, 0);
         }
     }
 }
 
-TEST(NormalMap, ScalesBeyondFloatRangeStayInBytes) {
-    HeightMap map(4, 4);
-    fillColumns(map, {0, 255, 0, 10});
-    for (float scale : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-        NormalMap normals;
-        ASSERT_TRUE(computeNormalMap(map.image, scale, normals.image));
-        EXPECT_NE(normals.image.pixels, nullptr);
+TEST(NormalMap, ScalesBeyondFloatRangeGiveZeroBytesForNaN) {
+    // An infinite or NaN scale has no meaningful normals; every kernel must
+    // still give the same bytes, with 0 wherever the value is not a number.
+    HeightMap map(21, 4);
+    std::mt19937 random(5);
+    for (int i = 0; i < 21 * 4; ++i) map.image.pixels[i] = static_cast<std::uint8_t>(random() & 0xFF);
+    for (float scale : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3e30f}) {
+        NormalMap plain;
+        ASSERT_TRUE(computeNormalMapWith(NormalMapKernel::Plain, map.image, scale, plain.image));
+        std::vector<std::uint8_t> expected(plain.image.pixels, plain.image.pixels + 21 * 4 * 3);
+        if (std::isnan(scale)) {
+            EXPECT_EQ(expected, std::vector<std::uint8_t>(expected.size(), 0));
+        }
+        for (NormalMapKernel kernel : KERNELS) {
+            if (!kernelAvailable(kernel)) continue;
+            SCOPED_TRACE(testing::Message() << kernelName(kernel) << " scale " << scale);
+            NormalMap normals;
+            ASSERT_TRUE(computeNormalMapWith(kernel, map.image, scale, normals.image));
+            EXPECT_EQ(std::vector<std::uint8_t>(normals.image.pixels, normals.image.pixels + 21 * 4 * 3), expected);
+        }
     }
 }
 

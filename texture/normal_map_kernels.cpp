@@ -1,0 +1,251 @@
+#include "texture/normal_map_kernels.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define EMBM_HAS_SSE2 1
+#endif
+#if EMBM_HAS_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define EMBM_HAS_AVX2 1
+#define EMBM_AVX2 __attribute__((target("avx2")))
+#endif
+
+// Fusing multiplies and adds would change the last bits (g++ does not fuse
+// in standard mode; clang is told here).
+#ifdef __clang__
+#pragma STDC FP_CONTRACT OFF
+#endif
+
+namespace {
+
+constexpr float INVERSE_255 = 1.0f / 255.0f;
+
+// Truncates a value of -1..256 to a byte; whatever is not a number (an
+// infinite scale makes 0 * infinity) gives 0 instead of an undefined
+// conversion.
+inline std::uint8_t toByte(float value) {
+    value = value > 0.0f ? value : 0.0f;
+    value = value < 255.0f ? value : 255.0f;
+    return static_cast<std::uint8_t>(value);
+}
+
+// One pixel from its two Sobel sums: dx = left column - right column,
+// dy = row below - row above.
+inline void storeNormal(std::uint8_t* out, int dx, int dy, float scale) {
+    float x = scale * static_cast<float>(dx) * INVERSE_255;
+    float y = scale * static_cast<float>(dy) * INVERSE_255;
+    float n = 1.0f / std::sqrt(x * x + y * y + 1.0f);
+    out[0] = toByte((x * n + 1.0f) * 0.5f * 255.0f);
+    out[1] = toByte((y * n + 1.0f) * 0.5f * 255.0f);
+    out[2] = toByte((n + 1.0f) * 0.5f * 255.0f);
+}
+
+void storePlain(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int from, int count, float scale) {
+    for (int i = from; i < count; ++i) storeNormal(out + 3 * i, dx[i], dy[i], scale);
+}
+
+#if EMBM_HAS_SSE2
+inline __m128i loadFourSums(const NormalSum* sums) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums));
+}
+
+inline __m128 sumsAsFloats(__m128i sums16) {
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(sums16, sums16), 16));
+}
+
+// Four pixels as lanes of 0x00BBGGRR: storeNormal on four lanes. Max and min
+// with these operand orders turn NaN into 0 as toByte does.
+inline __m128i fourNormals(const NormalSum* dx, const NormalSum* dy, float scale) {
+    __m128i dx16 = loadFourSums(dx);
+    __m128i dy16 = loadFourSums(dy);
+    const __m128 scales = _mm_set1_ps(scale);
+    const __m128 inverse = _mm_set1_ps(INVERSE_255);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 x4 = _mm_mul_ps(_mm_mul_ps(scales, sumsAsFloats(dx16)), inverse);
+    __m128 y4 = _mm_mul_ps(_mm_mul_ps(scales, sumsAsFloats(dy16)), inverse);
+    __m128 n = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x4, x4), _mm_mul_ps(y4, y4)), one)));
+    __m128 red = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(x4, n), one), half), full);
+    __m128 green = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(y4, n), one), half), full);
+    __m128 blue = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(n, one), half), full);
+    __m128i r = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(red, zero), full));
+    __m128i g = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(green, zero), full));
+    __m128i b = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(blue, zero), full));
+    return _mm_or_si128(r, _mm_or_si128(_mm_slli_epi32(g, 8), _mm_slli_epi32(b, 16)));
+}
+
+// Three bytes per pixel from `count` lanes of 0x00BBGGRR: each four-byte
+// store's top byte is overwritten by the next pixel; the last stores three.
+inline void storePacked(std::uint8_t* out, const std::uint32_t* packed, int count) {
+    for (int i = 0; i + 1 < count; ++i) std::memcpy(out + 3 * i, &packed[i], 4);
+    std::uint32_t last = packed[count - 1];
+    out[3 * count - 3] = static_cast<std::uint8_t>(last);
+    out[3 * count - 2] = static_cast<std::uint8_t>(last >> 8);
+    out[3 * count - 1] = static_cast<std::uint8_t>(last >> 16);
+}
+
+void storeSse2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale) {
+    int i = 0;
+    // Eight pixels per step: two independent chains of square root and
+    // division keep the processor busy.
+    for (; i + 8 <= count; i += 8) {
+        alignas(16) std::uint32_t packed[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(packed), fourNormals(dx + i, dy + i, scale));
+        _mm_store_si128(reinterpret_cast<__m128i*>(packed + 4), fourNormals(dx + i + 4, dy + i + 4, scale));
+        storePacked(out + 3 * i, packed, 8);
+    }
+    storePlain(out, dx, dy, i, count, scale);
+}
+#endif
+
+#if EMBM_HAS_AVX2
+EMBM_AVX2 inline __m256 eightSumsAsFloats(__m128i sums16) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(sums16));
+}
+
+EMBM_AVX2 inline __m128i loadEightSums(const NormalSum* sums) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+}
+
+// Eight pixels as lanes of 0x00BBGGRR.
+EMBM_AVX2 inline __m256i eightNormals(const NormalSum* dx, const NormalSum* dy, float scale) {
+    __m128i dx16 = loadEightSums(dx);
+    __m128i dy16 = loadEightSums(dy);
+    const __m256 scales = _mm256_set1_ps(scale);
+    const __m256 inverse = _mm256_set1_ps(INVERSE_255);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256 zero = _mm256_setzero_ps();
+    __m256 x8 = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dx16)), inverse);
+    __m256 y8 = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dy16)), inverse);
+    __m256 n = _mm256_div_ps(
+        one, _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x8, x8), _mm256_mul_ps(y8, y8)), one)));
+    __m256 red = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x8, n), one), half), full);
+    __m256 green = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(y8, n), one), half), full);
+    __m256 blue = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(n, one), half), full);
+    __m256i r = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(red, zero), full));
+    __m256i g = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(green, zero), full));
+    __m256i b = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(blue, zero), full));
+    return _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
+}
+
+EMBM_AVX2 void storeAvx2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale) {
+    // Within each 128-bit half: the 3 colour bytes of its four pixels first.
+    const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i bytes = _mm256_shuffle_epi8(eightNormals(dx + i, dy + i, scale), squeeze);
+        std::uint8_t* pixel = out + 3 * i;
+        // The first half's four spare bytes are overwritten by the second half.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm256_castsi256_si128(bytes));
+        __m128i upper = _mm256_extracti128_si256(bytes, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel + 12), upper);
+        std::uint32_t tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(upper, 8)));
+        std::memcpy(pixel + 20, &tail, 4);
+    }
+    storePlain(out, dx, dy, i, count, scale);
+}
+#endif
+
+}  // namespace
+
+bool kernelAvailable(NormalMapKernel kernel) {
+    switch (kernel) {
+    case NormalMapKernel::Plain:
+        return true;
+    case NormalMapKernel::Sse2:
+#if EMBM_HAS_SSE2
+        return true;
+#else
+        return false;
+#endif
+    case NormalMapKernel::Avx2:
+#if EMBM_HAS_AVX2
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+NormalMapKernel fastestKernel() {
+    static const NormalMapKernel fastest = kernelAvailable(NormalMapKernel::Avx2)   ? NormalMapKernel::Avx2
+                                           : kernelAvailable(NormalMapKernel::Sse2) ? NormalMapKernel::Sse2
+                                                                                   : NormalMapKernel::Plain;
+    return fastest;
+}
+
+void fillRowSums(const std::uint8_t* below, const std::uint8_t* here, const std::uint8_t* above, int width,
+                 int stride, NormalSum* columnSums, NormalSum* rowDifferences) {
+    int x = 0;
+#if EMBM_HAS_SSE2
+    if (stride == 1) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 8 <= width; x += 8) {
+            __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(below + x)), zero);
+            __m128i h = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(here + x)), zero);
+            __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(columnSums + x + 1),
+                             _mm_add_epi16(_mm_add_epi16(b, a), _mm_add_epi16(h, h)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rowDifferences + x + 1), _mm_sub_epi16(b, a));
+        }
+    }
+#endif
+    for (; x < width; ++x) {
+        int b = below[x * stride];
+        int h = here[x * stride];
+        int a = above[x * stride];
+        columnSums[x + 1] = static_cast<NormalSum>(b + 2 * h + a);
+        rowDifferences[x + 1] = static_cast<NormalSum>(b - a);
+    }
+    columnSums[0] = columnSums[width];
+    columnSums[width + 1] = columnSums[1];
+    rowDifferences[0] = rowDifferences[width];
+    rowDifferences[width + 1] = rowDifferences[1];
+}
+
+void sobelSums(const NormalSum* columnSums, const NormalSum* rowDifferences, int width, NormalSum* dx,
+               NormalSum* dy) {
+    int x = 0;
+#if EMBM_HAS_SSE2
+    for (; x + 8 <= width; x += 8) {
+        auto load = [](const NormalSum* sums) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)); };
+        __m128i middle = load(rowDifferences + x + 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dx + x), _mm_sub_epi16(load(columnSums + x), load(columnSums + x + 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dy + x),
+                         _mm_add_epi16(_mm_add_epi16(load(rowDifferences + x), load(rowDifferences + x + 2)),
+                                       _mm_add_epi16(middle, middle)));
+    }
+#endif
+    for (; x < width; ++x) {
+        dx[x] = static_cast<NormalSum>(columnSums[x] - columnSums[x + 2]);
+        dy[x] = static_cast<NormalSum>(rowDifferences[x] + 2 * rowDifferences[x + 1] + rowDifferences[x + 2]);
+    }
+}
+
+void normalsFromSums(NormalMapKernel kernel, const NormalSum* dx, const NormalSum* dy, int count, float scale,
+                     std::uint8_t* out) {
+    switch (kernel) {
+#if EMBM_HAS_AVX2
+    case NormalMapKernel::Avx2:
+        storeAvx2(out, dx, dy, count, scale);
+        return;
+#endif
+#if EMBM_HAS_SSE2
+    case NormalMapKernel::Sse2:
+        storeSse2(out, dx, dy, count, scale);
+        return;
+#endif
+    default:
+        storePlain(out, dx, dy, 0, count, scale);
+        return;
+    }
+}
