@@ -1,0 +1,180 @@
+// Cost of a bump-mapped full-window quad (800 x 600) drawn through the
+// stand-in's fragment program, against the same quad with two units of plain
+// fixed-function multitexturing, and with three. Each iteration draws one quad
+// and waits for it (glFinish), so that the rasteriser's work is measured.
+// Prints the ratios at the end; the interleaved run is the one to trust on a
+// busy machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/gl/envmap_bumpmap_standin.h"
+#include "platform/gl/gl_api.h"
+#include "tests/standin/standin_support.h"
+#include "tests/support/offscreen_gl.h"
+
+using namespace standintest;
+
+namespace {
+
+constexpr int W = 800;
+constexpr int H = 600;
+
+OffscreenGL* context = nullptr;
+GLuint base = 0, sphere = 0, bump = 0;
+
+const AffineColor WHITE = {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+const AffineCoord COORDS[3] = {{0.0f, 1.0f, 0.0f, 1.0f}, {0.1f - 0.498f, 0.8f, 0.1f - 0.498f, 0.8f},
+                               {0.0f, 3.0f, 0.0f, 3.0f}};
+
+void setCombiner(GLint function, GLint source0) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, function);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, source0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+}
+
+void useUnit(GLenum unit, GLuint texture, bool on) {
+    activeTexture(unit);
+    if (on) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// Base texture times colour plus the sphere map on units 0 and 1; unit 2 a
+// bump unit moving unit 1, a third fixed-function unit, or off.
+enum class Unit2 { Bump, Modulate, Off };
+
+void setUp(Unit2 unit2) {
+    useUnit(GL_TEXTURE0_ARB, base, true);
+    setCombiner(GL_MODULATE, GL_PREVIOUS_ARB);
+    useUnit(GL_TEXTURE1_ARB, sphere, true);
+    setCombiner(GL_ADD, GL_PREVIOUS_ARB);
+    useUnit(GL_TEXTURE2_ARB, bump, unit2 != Unit2::Off);
+    if (unit2 == Unit2::Bump) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_BUMP_ENVMAP_ATI);
+        glTexEnvi(GL_TEXTURE_ENV, GL_BUMP_TARGET_ATI, GL_TEXTURE1_ARB);
+        const GLfloat identity[4] = {1, 0, 0, 1};
+        texBumpMatrix(identity);
+    } else {
+        setCombiner(GL_MODULATE, GL_PREVIOUS_ARB);
+    }
+    activeTexture(GL_TEXTURE0_ARB);
+}
+
+void drawFrames(benchmark::State& state, Unit2 unit2, int units) {
+    setUp(unit2);
+    screenProjection(W, H);
+    drawQuad(W, H, COORDS, units, WHITE);  // compiles the shader outside the timing
+    glFinish();
+    int drawsBefore = envmapBumpmapStandInStats().bumpDraws;
+    for (auto _ : state) {
+        drawQuad(W, H, COORDS, units, WHITE);
+        glFinish();
+    }
+    int bumpDraws = envmapBumpmapStandInStats().bumpDraws - drawsBefore;
+    if ((unit2 == Unit2::Bump) != (bumpDraws > 0)) state.SkipWithError("the draws did not take the expected path");
+}
+
+void BM_ThreeUnitsBumpThroughStandIn(benchmark::State& state) { drawFrames(state, Unit2::Bump, 3); }
+void BM_TwoUnitsFixedFunction(benchmark::State& state) { drawFrames(state, Unit2::Off, 2); }
+void BM_ThreeUnitsFixedFunction(benchmark::State& state) { drawFrames(state, Unit2::Modulate, 3); }
+
+// The two draws alternate within one run, each timed on its own, so that a
+// change of the machine's load falls on both alike. Counters: the ratio of
+// the summed times and the median of the per-pair ratios.
+void BM_StandInAgainstTwoUnitsInterleaved(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    double standInTotal = 0, twoTotal = 0;
+    auto timedDraw = [](Unit2 unit2, int units) {
+        setUp(unit2);
+        auto start = Clock::now();
+        drawQuad(W, H, COORDS, units, WHITE);
+        glFinish();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    screenProjection(W, H);
+    timedDraw(Unit2::Bump, 3);
+    timedDraw(Unit2::Off, 2);
+    for (auto _ : state) {
+        double a = timedDraw(Unit2::Bump, 3);
+        double b = timedDraw(Unit2::Off, 2);
+        standInTotal += a;
+        twoTotal += b;
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_of_sums"] = standInTotal / twoTotal;
+    state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
+BENCHMARK(BM_StandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ThreeUnitsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_TwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ThreeUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Keeps each run's time per iteration besides printing it.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            for (const auto& counter : run.counters) counters[counter.first] = counter.second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+    std::map<std::string, double> counters;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    OffscreenGL gl(W, H);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "no offscreen GL: %s\n", gl.error().c_str());
+        return 1;
+    }
+    if (!envmapBumpmapStandInActive()) {
+        std::fprintf(stderr, "the stand-in is not in front of this driver's table\n");
+        return 1;
+    }
+    context = &gl;
+    std::mt19937 random(1);
+    activeTexture(GL_TEXTURE0_ARB);
+    base = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
+    sphere = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
+    bump = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    const char* standIn = "BM_ThreeUnitsBumpThroughStandIn/min_time:1.000";
+    const char* two = "BM_TwoUnitsFixedFunction/min_time:1.000";
+    const char* three = "BM_ThreeUnitsFixedFunction/min_time:1.000";
+    auto& c = reporter.counters;
+    if (c.count("median_ratio"))
+        std::printf("interleaved, stand-in bump quad / two-unit fixed-function quad: median %.3f, of sums %.3f\n",
+                    c["median_ratio"], c["ratio_of_sums"]);
+    if (t.count(standIn) && t.count(two))
+        std::printf("stand-in bump quad / two-unit fixed-function quad: %.3f\n", t[standIn] / t[two]);
+    if (t.count(standIn) && t.count(three))
+        std::printf("stand-in bump quad / three-unit fixed-function quad: %.3f\n", t[standIn] / t[three]);
+    benchmark::Shutdown();
+    return 0;
+}
