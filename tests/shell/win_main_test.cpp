@@ -205,7 +205,7 @@ TEST_F(WinMainTest, F1TogglesBothWaysAndKeyStateSurvives) {
     EXPECT_EQ(windows[2].args[1], WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     EXPECT_EQ(modeRequests(), (std::vector<std::int64_t>{1, 0}));
     EXPECT_FALSE(settings.fullscreen);
-    EXPECT_EQ(keyState.keys['W'], 1) << "held keys survive the toggles";
+    EXPECT_EQ(keyState.keys[static_cast<int>('W')], 1) << "held keys survive the toggles";
     EXPECT_EQ(countOf("createScene"), 3u);
     EXPECT_EQ(sceneprobe::alive(), 0);
     EXPECT_EQ(countOf("renderScene"), countOf("SwapBuffers") + 1);
@@ -280,7 +280,7 @@ TEST_F(WinMainTest, AllWaitingMessagesBeforeTheNextFrame) {
                                                  "DispatchMessage", "resizeScene", "PeekMessage",
                                                  "TranslateMessage", "DispatchMessage", "PeekMessage"}));
     EXPECT_EQ(win32double::callsNamed("resizeScene")[0].args, (std::vector<std::int64_t>{400, 300}));
-    EXPECT_EQ(keyState.keys['A'], 0);
+    EXPECT_EQ(keyState.keys[static_cast<int>('A')], 0);
 }
 
 TEST_F(WinMainTest, MinimizedWindowSwapsWithoutRendering) {
