@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <jpeglib.h>
 
 namespace testfiles {
@@ -27,12 +28,27 @@ Picture patternPicture(int width, int height, int channels, int seed) {
     return picture;
 }
 
+namespace {
+
+// The directories made during the run, removed when the test program ends.
+struct TemporaryDirectories {
+    std::vector<std::string> made;
+    ~TemporaryDirectories() {
+        std::error_code ignored;
+        for (const std::string& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+};
+TemporaryDirectories temporaryDirectories;
+
+}  // namespace
+
 std::string makeTempDirectory() {
     std::string pattern = testing::TempDir() + "embm_texture_XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const char* made = mkdtemp(name.data());
     EXPECT_NE(made, nullptr);
+    temporaryDirectories.made.push_back(name.data());
     return std::string(name.data()) + "/";
 }
 
