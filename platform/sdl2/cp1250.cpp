@@ -1,4 +1,8 @@
-// Windows-1250 to UTF-8. Complete for 0x80-0xFF.
+// Windows-1250 to UTF-8.
+//
+// What it does: every byte of the code page, 0x80-0xFF from the table below.
+// What it lacks: the opposite direction (the program never reads text from
+// the window system).
 #include "platform/sdl2/cp1250.h"
 
 namespace {

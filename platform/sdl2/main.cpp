@@ -1,5 +1,9 @@
-// The program's start on systems without WinMain: SDL is brought up by the
-// platform layer on first use, WinMain runs the program, SDL is shut down.
+// The program's start on systems without WinMain.
+//
+// What it does: WinMain runs the program (SDL is brought up by the platform
+// layer on first use) and SDL is shut down after it; WinMain's result is the
+// exit status. What it lacks: the command line is not passed on (the program
+// has no options) and the show command is always SW_SHOW.
 #include <SDL.h>
 
 #include "shell/win_main.h"

@@ -1,4 +1,8 @@
 // Shared state of the SDL2 back-end and the handle checks.
+//
+// What it does: brings up SDL's video once, on the first call that needs it;
+// hands out handles that name one window or context for the life of the
+// process. What it lacks: more than one display and more than one window.
 #include "platform/sdl2/sdl2_state.h"
 
 #include <cstdint>

@@ -1,3 +1,10 @@
+// SDL keys to Windows virtual-key codes.
+//
+// What it does: letters, top-row digits, F1-F14, the cursor block (arrows,
+// Home, End, Insert, Delete, Page Up, Page Down), the keypad digits and
+// operators, Shift, Ctrl, Alt, space, backspace, tab, Return and Escape.
+// What it lacks: the punctuation keys (VK_OEM_*), the Windows and menu keys,
+// lock keys and media keys; left and right modifier keys share one code.
 #include "platform/sdl2/virtual_keys.h"
 
 #include "platform/win32.h"
