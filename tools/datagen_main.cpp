@@ -25,7 +25,7 @@ constexpr const char* FONT_DIRECTORY = "/usr/share/fonts/truetype/dejavu";
 constexpr int JPEG_QUALITY = 90;
 constexpr int PLANET_WIDTH = 1024;
 constexpr int PLANET_HEIGHT = 512;
-constexpr int HEIGHT_MAP_SIZE = 256;
+constexpr int HEIGHT_MAP_SIZE = 512;
 constexpr int FACE_SIZE = 512;
 constexpr int FACE_SAMPLES = 3;
 
@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     const std::string preview = argc == 4 ? argv[3] : "";
     mkdir(data.c_str(), 0755);
     mkdir((data + "/opengl").c_str(), 0755);
+    if (!preview.empty()) mkdir(preview.c_str(), 0755);
     bool ok = true;
 
     std::string path = data + "/init.txt";

@@ -8,12 +8,20 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-const Vec3d SUN = normalized(Vec3d{0.34, 0.36, 0.87});
+// Overall brightness before the soft knee: a deep sky leaves headroom for the
+// phases that add the reflection to the planet texture.
+constexpr double EXPOSURE = 0.8;
+
+const Vec3d SUN = normalized(Vec3d{0.34, 0.24, 0.91});
 constexpr double SUN_RADIUS = 0.022;  // radians, about 1.3 degrees
 
-const Colour ZENITH{0.13, 0.31, 0.68};
-const Colour HORIZON{0.66, 0.78, 0.90};
-const Colour SUN_GLOW{1.00, 0.82, 0.55};
+// Late afternoon: a deep blue zenith, haze warm toward the sun and cool away
+// from it.
+const Colour ZENITH{0.09, 0.21, 0.52};
+const Colour HORIZON_SUNWARD{0.86, 0.70, 0.52};
+const Colour HORIZON_AWAY{0.46, 0.57, 0.72};
+const Colour HORIZON{0.62, 0.63, 0.64};  // the haze in between, for far land and sea
+const Colour SUN_GLOW{1.00, 0.72, 0.42};
 const Colour SUN_DISC{1.00, 0.98, 0.92};
 
 double azimuthOf(Vec3d d) { return std::atan2(d.x, -d.z); }
@@ -30,8 +38,9 @@ Colour toned(Colour c) { return {tone(c.x), tone(c.y), tone(c.z)}; }
 Colour clearSky(Vec3d d) {
     double up = std::max(d.y, 0.0);
     double horizonWeight = std::pow(1 - up, 4.0);
-    Colour sky = mix(ZENITH, HORIZON, horizonWeight);
     double mu = std::max(dot(d, SUN), 0.0);
+    Colour horizon = mix(HORIZON_AWAY, HORIZON_SUNWARD, std::pow((dot(d, SUN) + 1) / 2, 2.0));
+    Colour sky = mix(ZENITH, horizon, horizonWeight);
     double glow = 0.20 * std::pow(mu, 6.0) + 0.35 * std::pow(mu, 40.0) + 0.6 * std::pow(mu, 400.0);
     // The haze near the horizon is brighter and warmer toward the sun.
     glow += 0.18 * horizonWeight * std::pow(mu, 3.0);
@@ -80,8 +89,8 @@ Colour skyWithClouds(Vec3d d, bool withSunDisc) {
     if (withSunDisc) sky = mix(sky, SUN_DISC * 3.0, sunDisc(d) * (1 - c.cover));
     if (c.cover <= 0) return sky;
     double mu = std::max(dot(d, SUN), 0.0);
-    Colour shadow{0.52, 0.56, 0.64};
-    Colour lit{0.97, 0.96, 0.94};
+    Colour shadow{0.42, 0.44, 0.56};
+    Colour lit = mix(Colour{0.95, 0.94, 0.92}, Colour{1.0, 0.84, 0.66}, std::pow(mu, 2.0));
     Colour cloud = mix(shadow, lit, c.light);
     // Thin cloud edges near the sun glow.
     cloud = cloud + SUN_GLOW * (0.9 * std::pow(mu, 30.0) * (1 - c.cover * 0.6));
@@ -115,7 +124,7 @@ double farHills(double azimuth) {
 double nearHills(double azimuth) {
     double mask = landMask(azimuth) * smoothstep(-0.2, 0.3, ridge(azimuth, 1.5, 2, 83));
     if (mask <= 0) return -1;
-    double h = 0.014 + 0.045 * ridge(azimuth, 5.0, 6, 84);
+    double h = 0.016 + 0.06 * ridge(azimuth, 5.0, 6, 84);
     return h * mask - 0.004 * (1 - mask);
 }
 
@@ -145,10 +154,10 @@ Colour aboveSea(Vec3d d, bool withSunDisc) {
     double e = std::asin(std::max(-1.0, std::min(1.0, d.y)));
     double azimuth = azimuthOf(d);
     double nearCrest = nearHills(azimuth);
-    if (e < nearCrest) return hillColour(d, e, nearCrest, 0.30, 91);
+    if (e < nearCrest) return hillColour(d, e, nearCrest, 0.18, 91);
     double farCrest = farHills(azimuth);
-    if (e < farCrest) return hillColour(d, e, farCrest, 0.62, 92);
-    return toned(skyWithClouds(Vec3d{d.x, std::max(d.y, 0.0), d.z}, withSunDisc));
+    if (e < farCrest) return hillColour(d, e, farCrest, 0.50, 92);
+    return skyWithClouds(Vec3d{d.x, std::max(d.y, 0.0), d.z}, withSunDisc);
 }
 
 Colour sea(Vec3d d) {
@@ -174,13 +183,13 @@ Colour sea(Vec3d d) {
     double glitter = 4.0 * std::pow(mu, 1500.0) + 0.5 * std::pow(mu, 120.0);
     double cosine = clamp01(-dot(d, normal));
     double fresnel = 0.02 + 0.98 * std::pow(1 - cosine, 5.0);
-    Colour deep{0.02, 0.11, 0.17};
-    Colour shallow{0.04, 0.20, 0.25};
+    Colour deep{0.03, 0.13, 0.19};
+    Colour shallow{0.06, 0.23, 0.28};
     Colour water = mix(shallow, deep, clamp01(down * 1.5));
     Colour c = mix(water, mirrored, fresnel) + SUN_DISC * (glitter * (0.3 + fresnel));
     // A touch of haze at the very horizon softens the line.
     double haze = std::pow(1 - down, 60.0) * 0.5;
-    return toned(mix(c, HORIZON, haze));
+    return mix(c, HORIZON, haze);
 }
 
 }  // namespace
@@ -194,6 +203,6 @@ Colour environmentColour(Vec3d d) {
     double coastBelow = -0.004;
     bool land = (nearHills(azimuth) > e || farHills(azimuth) > e) && e > coastBelow &&
                 (nearHills(azimuth) > coastBelow || farHills(azimuth) > coastBelow);
-    if (d.y >= 0 || land) return aboveSea(d, true);
-    return sea(d);
+    Colour c = d.y >= 0 || land ? aboveSea(d, true) : sea(d);
+    return toned(c * EXPOSURE);
 }

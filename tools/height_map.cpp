@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int CELLS = 10;  // pebbles per side (jittered grid)
+constexpr int CELLS = 18;  // pebbles per side (jittered grid)
 
 struct Cells {
     double nearest, second;
@@ -48,8 +48,8 @@ std::vector<std::uint8_t> renderHeightMap(int size) {
         for (int column = 0; column < size; ++column) {
             double u = (column + 0.5) / size, v = (row + 0.5) / size;
             // Irregular outlines: shift the lookup by periodic noise.
-            double wx = 0.35 * periodicFractalNoise(u * 4, v * 4, 4, 3, 0.5, 51);
-            double wy = 0.35 * periodicFractalNoise(u * 4 + 17, v * 4, 4, 3, 0.5, 52);
+            double wx = 0.35 * periodicFractalNoise(u * 6, v * 6, 6, 3, 0.5, 51);
+            double wy = 0.35 * periodicFractalNoise(u * 6 + 17, v * 6, 6, 3, 0.5, 52);
             double x = u * CELLS + wx, y = v * CELLS + wy;
             Cells c = nearestCentres(x, y);
             // 0 at the pebble's centre, 1 on the border with its neighbour.
@@ -58,8 +58,8 @@ std::vector<std::uint8_t> renderHeightMap(int size) {
             // A narrow mortar groove along the borders.
             double groove = smoothstep(0.80, 1.0, r);
             double pebbleHeight = 0.8 + 0.2 * hashUnit(c.id, 0, 2, 9);
-            double grain = periodicFractalNoise(u * 16, v * 16, 16, 3, 0.5, 53);
-            double h = 0.10 + 0.78 * dome * pebbleHeight * (1 - 0.3 * groove) + 0.05 * grain;
+            double grain = periodicFractalNoise(u * 32, v * 32, 32, 3, 0.5, 53);
+            double h = 0.25 + 0.48 * dome * pebbleHeight * (1 - 0.3 * groove) + 0.04 * grain;
             grey[static_cast<size_t>(row) * size + column] = toByte(h);
         }
     });

@@ -11,6 +11,10 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr double LAND_FRACTION = 0.33;
+// The demo adds the bump-mapped reflection of the sky to this texture, so the
+// planet keeps to about two thirds of full brightness; at full brightness
+// the sum would wash out to white.
+constexpr double BRIGHTNESS = 0.65;
 
 Vec3d surfacePoint(double longitude, double latitude) {
     return {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
@@ -169,6 +173,7 @@ std::vector<std::uint8_t> renderPlanet(int width, int height) {
             double cover = smoothstep(0.12, 0.85, cloud + belt) * 0.8;
             c = mix(c, Colour{0.97, 0.97, 0.98}, cover);
 
+            c = c * BRIGHTNESS;
             std::uint8_t* out = &rgb[(static_cast<size_t>(row) * width + column) * 3];
             out[0] = toByte(c.x);
             out[1] = toByte(c.y);

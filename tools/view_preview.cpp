@@ -63,7 +63,7 @@ void writeViewPreviews(const std::vector<std::uint8_t>& planetRgb, int planetWid
                     double gy = (height(hx, hy + 1) - height(hx, hy - 1)) * 4;
                     Vec3d n = normalized(Vec3d{gx, gy, 1});
                     Colour reflection = environmentColour(reflected(d, n));
-                    c = planet(s, t) * 0.75 + reflection * 0.55;
+                    c = planet(s, t) + reflection;  // the demo adds the two
                 }
             }
             store(start, x, y, c);

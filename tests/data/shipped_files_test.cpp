@@ -275,9 +275,11 @@ TEST_F(HeightMap, HasReliefThatReadsAsBumps) {
     std::sort(heights.begin(), heights.end());
     std::sort(slopes.begin(), slopes.end());
     auto quantile = [](const auto& sorted, double q) { return sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
-    EXPECT_GE(quantile(heights, 0.95) - quantile(heights, 0.05), 96) << "height range";
+    // A quarter of the byte range at least, so that the 8-bit steps of the
+    // heights do not show as terraces in the slopes.
+    EXPECT_GE(quantile(heights, 0.95) - quantile(heights, 0.05), 64) << "height range";
     EXPECT_GT(quantile(slopes, 0.5), 0.1) << "median slope";
-    EXPECT_LT(quantile(slopes, 0.99), 3.0) << "steepest percent";
+    EXPECT_LT(quantile(slopes, 0.99), 1.5) << "steepest percent";
 }
 
 // ---- base.jpg -------------------------------------------------------------
