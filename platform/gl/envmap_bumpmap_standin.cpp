@@ -86,7 +86,7 @@ bool takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
         GLint target = static_cast<GLint>(asEnum) - GL_TEXTURE0_ARB;
         if (!unit || target < 0 || target >= state.unitCount) {
             recordError(GL_INVALID_ENUM);
-        } else if (tracking()) {
+        } else if (tracking() && unit->bumpTarget != target) {
             unit->bumpTarget = static_cast<std::uint8_t>(target);
             state.setupDirty = true;
         }
@@ -95,7 +95,7 @@ bool takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
     if (pname == GL_COMBINE_RGB_ARB && asEnum == GL_BUMP_ENVMAP_ATI) {
         if (!unit) {
             recordError(GL_INVALID_ENUM);
-        } else if (tracking()) {
+        } else if (tracking() && unit->rgbFunction != FN_BUMP_ENVMAP) {
             unit->rgbFunction = FN_BUMP_ENVMAP;
             state.setupDirty = true;
         }
@@ -103,36 +103,38 @@ bool takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
     }
     if (!unit || !tracking()) return false;
 
-    bool changed = true;
+    // Values the stand-in does not reproduce leave its state as it was (the
+    // driver rejects most of them anyway).
+    const UnitState before = *unit;
     switch (pname) {
-        case GL_TEXTURE_ENV_MODE: changed = modeFromGL(asEnum, unit->mode); break;
-        case GL_COMBINE_RGB_ARB: changed = rgbFunctionFromGL(asEnum, unit->rgbFunction); break;
-        case GL_COMBINE_ALPHA_ARB: changed = alphaFunctionFromGL(asEnum, unit->alphaFunction); break;
+        case GL_TEXTURE_ENV_MODE: modeFromGL(asEnum, unit->mode); break;
+        case GL_COMBINE_RGB_ARB: rgbFunctionFromGL(asEnum, unit->rgbFunction); break;
+        case GL_COMBINE_ALPHA_ARB: alphaFunctionFromGL(asEnum, unit->alphaFunction); break;
         case GL_SOURCE0_RGB_ARB:
         case GL_SOURCE1_RGB_ARB:
         case GL_SOURCE2_RGB_ARB:
-            changed = sourceFromGL(asEnum, unit->rgbSource[pname - GL_SOURCE0_RGB_ARB]);
+            sourceFromGL(asEnum, unit->rgbSource[pname - GL_SOURCE0_RGB_ARB]);
             break;
         case GL_SOURCE0_ALPHA_ARB:
         case GL_SOURCE1_ALPHA_ARB:
         case GL_SOURCE2_ALPHA_ARB:
-            changed = sourceFromGL(asEnum, unit->alphaSource[pname - GL_SOURCE0_ALPHA_ARB]);
+            sourceFromGL(asEnum, unit->alphaSource[pname - GL_SOURCE0_ALPHA_ARB]);
             break;
         case GL_OPERAND0_RGB_ARB:
         case GL_OPERAND1_RGB_ARB:
         case GL_OPERAND2_RGB_ARB:
-            changed = rgbOperandFromGL(asEnum, unit->rgbOperand[pname - GL_OPERAND0_RGB_ARB]);
+            rgbOperandFromGL(asEnum, unit->rgbOperand[pname - GL_OPERAND0_RGB_ARB]);
             break;
         case GL_OPERAND0_ALPHA_ARB:
         case GL_OPERAND1_ALPHA_ARB:
         case GL_OPERAND2_ALPHA_ARB:
-            changed = alphaOperandFromGL(asEnum, unit->alphaOperand[pname - GL_OPERAND0_ALPHA_ARB]);
+            alphaOperandFromGL(asEnum, unit->alphaOperand[pname - GL_OPERAND0_ALPHA_ARB]);
             break;
-        case GL_RGB_SCALE_ARB: changed = scaleFromGL(asFloat, unit->rgbScale); break;
-        case GL_ALPHA_SCALE: changed = scaleFromGL(asFloat, unit->alphaScale); break;
-        default: changed = false; break;
+        case GL_RGB_SCALE_ARB: scaleFromGL(asFloat, unit->rgbScale); break;
+        case GL_ALPHA_SCALE: scaleFromGL(asFloat, unit->alphaScale); break;
+        default: break;
     }
-    if (changed) state.setupDirty = true;
+    if (std::memcmp(&before, unit, sizeof before) != 0) state.setupDirty = true;
     return false;
 }
 
@@ -383,11 +385,10 @@ bool startBumpDraw() {
         state.programKnown = false;
     }
     if (!state.programKnown) {
-        bool built = false;
-        keepPendingDriverError();
-        state.program = programs.programFor(state.key, built);
-        clearDriverErrors();
-        if (built) {
+        if (!programs.find(state.key, state.program)) {
+            keepPendingDriverError();
+            state.program = programs.add(state.key);
+            clearDriverErrors();
             ++state.stats.programsBuilt;
             if (!state.program) ++state.stats.programsRejected;
         }

@@ -27,11 +27,16 @@ void ProgramCache::bind(GLuint program) {
     bound_ = program;
 }
 
-GLuint ProgramCache::programFor(const SetupKey& key, bool& built) {
-    built = false;
+bool ProgramCache::find(const SetupKey& key, GLuint& program) const {
     for (int i = 0; i < count_; ++i)
-        if (entries_[i].key == key) return entries_[i].program;
+        if (entries_[i].key == key) {
+            program = entries_[i].program;
+            return true;
+        }
+    return false;
+}
 
+GLuint ProgramCache::add(const SetupKey& key) {
     int slot = count_;
     if (count_ < PROGRAM_CACHE_SIZE) {
         ++count_;
@@ -46,7 +51,6 @@ GLuint ProgramCache::programFor(const SetupKey& key, bool& built) {
     }
     entries_[slot].key = key;
     entries_[slot].program = build(key);
-    built = true;
     return entries_[slot].program;
 }
 

@@ -17,10 +17,12 @@ public:
     // is gone).
     void forget();
 
-    // The program for `key`, 0 when the driver rejected it. Builds it when it
-    // is not in the table; `built` tells whether that happened. Leaves the
+    // Finds the program of `key` in the table (0: the driver rejected it).
+    bool find(const SetupKey& key, GLuint& program) const;
+    // Builds the program of `key` and keeps it, in place of the oldest one when
+    // the table is full. Returns 0 when the driver rejects it. Leaves the new
     // program bound as the current fragment program.
-    GLuint programFor(const SetupKey& key, bool& built);
+    GLuint add(const SetupKey& key);
 
     // Binds `program` unless it is bound already.
     void bind(GLuint program);
