@@ -263,3 +263,49 @@ TEST_F(CombinerEquivalence, ProgramsAreBuiltOncePerSetupAndRebuiltAfterEviction)
     EXPECT_EQ(envmapBumpmapStandInStats().programsRejected, 0);
     expectEquivalent(first);
 }
+
+// The older modes depend on what the bound texture holds; binding a texture
+// of another format changes the program even when no environment call was
+// made in between.
+TEST_F(CombinerEquivalence, OlderModesFollowTheFormatOfTheBoundTexture) {
+    EquivalenceCase k = {"replace on unit 0, modulate on unit 1", legacy(GL_RGB, GL_REPLACE),
+                         legacy(GL_RGBA, GL_MODULATE), false, legacy(GL_RGBA, GL_MODULATE)};
+    setUpCase(k);
+    const GLenum formats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_INTENSITY, GL_LUMINANCE, GL_RGB};
+    for (GLenum format : formats) {
+        SCOPED_TRACE(testing::Message() << "format 0x" << std::hex << format);
+        activeTexture(GL_TEXTURE0_ARB);
+        textures.push_back(upload(randomTexture(random, 8, 8, format, GL_LINEAR, GL_REPEAT)));
+        std::vector<std::uint8_t> withBump, fixedPipeline;
+        drawBoth(withBump, fixedPipeline);
+        std::string report;
+        EXPECT_LE(maxDifference(withBump, fixedPipeline, W, 1, report), 1) << report;
+    }
+}
+
+// A unit with a cube map enabled samples the cube map (the fixed pipeline's
+// precedence over 2D), also after the bump unit.
+TEST_F(CombinerEquivalence, CubeMapUnitsSampleTheirCubeMap) {
+    EquivalenceCase k = {"cube map on unit 3", legacy(GL_RGB, GL_MODULATE), legacy(GL_RGBA, GL_ADD), true,
+                         legacy(GL_RGB, GL_MODULATE)};
+    setUpCase(k);
+    activeTexture(GL_TEXTURE3_ARB);
+    GLuint cube = 0;
+    glGenTextures(1, &cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cube);
+    for (int face = 0; face < 6; ++face) {
+        CpuTexture t = randomTexture(random, 4, 4, GL_RGB, GL_NEAREST, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + face, 0, GL_RGB8, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     t.bytes.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_CUBE_MAP_ARB);  // GL_TEXTURE_2D stays enabled too
+    std::vector<std::uint8_t> withBump, fixedPipeline;
+    drawBoth(withBump, fixedPipeline);
+    std::string report;
+    EXPECT_LE(maxDifference(withBump, fixedPipeline, W, 1, report), 1) << report;
+    activeTexture(GL_TEXTURE3_ARB);
+    glDisable(GL_TEXTURE_CUBE_MAP_ARB);
+    glDeleteTextures(1, &cube);
+}
