@@ -67,7 +67,7 @@ TexelRef cubeMapTexel(Direction d, int width, int height) {
     const double ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
     double sc, tc, ma;
     int face;
-    // The table of the cube-map texture lookup in the OpenGL specification.
+    // OpenGL's cube-map face selection: major axis, then (sc, tc, ma).
     if (ax >= ay && ax >= az) {
         face = d.x >= 0 ? 0 : 1;
         ma = ax;
