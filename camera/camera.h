@@ -97,6 +97,8 @@ public:
     bool mode3ds;
 
 private:
+    // The second keys of the four actions the mouse buttons drive in q3 mode.
+    void bindMouseButtonsAsKeys();
     void turnByCapturedCursor(CameraAmounts& amounts);
     void applyDragAndWheel(CameraAmounts& amounts);
     void yawAboutWorldY(float yaw);

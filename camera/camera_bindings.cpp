@@ -31,20 +31,20 @@ void Camera::bindKeys() {
 
     // In q3 mode the mouse buttons act as keys: forward and backward, or in
     // the orbit modes closer (left) and farther (right).
-    if (mouseCaptured) {
+    if (mouseCaptured) bindMouseButtonsAsKeys();
+}
+
+void Camera::bindMouseButtonsAsKeys() {
+    if (orbit) {
+        bindings[MoveForward][1] = NO_KEY;
+        bindings[MoveBackward][1] = NO_KEY;
+        bindings[Farther][1] = VK_RBUTTON;
+        bindings[Closer][1] = VK_LBUTTON;
+    } else {
+        bindings[Farther][1] = NO_KEY;
+        bindings[Closer][1] = NO_KEY;
         bindings[MoveForward][1] = VK_LBUTTON;
         bindings[MoveBackward][1] = VK_RBUTTON;
-        if (orbit) {
-            bindings[MoveForward][1] = NO_KEY;
-            bindings[MoveBackward][1] = NO_KEY;
-            bindings[Farther][1] = VK_RBUTTON;
-            bindings[Closer][1] = VK_LBUTTON;
-        } else {
-            bindings[Farther][1] = NO_KEY;
-            bindings[Closer][1] = NO_KEY;
-            bindings[MoveForward][1] = VK_LBUTTON;
-            bindings[MoveBackward][1] = VK_RBUTTON;
-        }
     }
 }
 

@@ -31,17 +31,7 @@ void Camera::enterQ3Mode() {
     }
     POINT pin = pinPoint();
     SetCursorPos(pin.x, pin.y);
-    if (orbit) {
-        bindings[MoveForward][1] = NO_KEY;
-        bindings[MoveBackward][1] = NO_KEY;
-        bindings[Farther][1] = VK_RBUTTON;
-        bindings[Closer][1] = VK_LBUTTON;
-    } else {
-        bindings[Farther][1] = NO_KEY;
-        bindings[Closer][1] = NO_KEY;
-        bindings[MoveBackward][1] = VK_RBUTTON;
-        bindings[MoveForward][1] = VK_LBUTTON;
-    }
+    bindMouseButtonsAsKeys();
     keyState.keys[VK_LBUTTON] = 0;
     keyState.keys[VK_RBUTTON] = 0;
     mouseCaptured = true;
