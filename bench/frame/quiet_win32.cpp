@@ -1,0 +1,60 @@
+// The few Win32 calls a Scene makes, answered without any record keeping.
+//
+// The test double logs every call (which allocates), so a harness that counts
+// the program's heap allocations per frame cannot sit on it. Here the clock is
+// the real monotonic clock, the cursor a plain point and message boxes are
+// printed.
+#include <time.h>
+
+#include <cstdio>
+
+#include "platform/gl/gl_api.h"
+#include "platform/win32.h"
+
+namespace {
+
+POINT cursor{0, 0};
+int cursorCount = 0;
+
+}  // namespace
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    std::fprintf(stderr, "message box \"%s\": %s\n", caption ? caption : "", text ? text : "");
+    return IDOK;
+}
+
+int ShowCursor(BOOL show) { return cursorCount += show ? 1 : -1; }
+
+BOOL SetCursorPos(int x, int y) {
+    cursor = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    *point = cursor;
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND, RECT*) { return FALSE; }
+
+BOOL SwapBuffers(HDC) { return TRUE; }
+
+PROC wglGetProcAddress(LPCSTR name) { return reinterpret_cast<PROC>(glTableEntry(name)); }
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = 1000000000;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    count->QuadPart = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return TRUE;
+}
+
+DWORD timeGetTime() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<DWORD>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
