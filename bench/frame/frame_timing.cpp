@@ -1,7 +1,7 @@
 // Frame-timing harness: a whole Scene on real Mesa, offscreen at 800 x 600.
 //
-// Renders N frames of each of the eleven phases (each frame finished with
-// glFinish, as the buffer swap would), prints the mean frame time per phase
+// Renders N frames of each of the eleven phases, the phases taking turns
+// (each frame finished with glFinish, as the buffer swap would), prints the mean frame time per phase
 // and the ratio of each bump-mapping phase to the plain environment-mapping
 // phase of the same object, then counts heap allocations across 1000 frames
 // without key presses, each put down to the program or to a library.
@@ -28,13 +28,24 @@ void renderFinished(Scene& scene) {
     glFinish();
 }
 
-double meanFrameMilliseconds(Scene& scene, int phase, int frames) {
-    displayState.phase = phase;
-    for (int i = 0; i < 5; ++i) renderFinished(scene);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) renderFinished(scene);
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / frames;
+// Mean frame time of every phase. The phases take turns in rounds of a few
+// frames each (the first frame after a switch is not timed), so that a
+// change in the machine's load while the harness runs falls on all phases
+// alike instead of on whichever phase was being measured.
+void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 1]) {
+    const int perRound = 10;
+    const int rounds = (frames + perRound - 1) / perRound;
+    double total[PHASE_COUNT + 1] = {};
+    for (int round = 0; round < rounds; ++round) {
+        for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
+            displayState.phase = phase;
+            renderFinished(scene);
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < perRound; ++i) renderFinished(scene);
+            total[phase] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase) ms[phase] = total[phase] / (rounds * perRound);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -98,11 +109,9 @@ int main(int argc, char** argv) {
                 scene->sphereMapSize);
 
     double ms[PHASE_COUNT + 1] = {};
+    meanFrameMilliseconds(*scene, frames, ms);
     std::printf("phase  mean frame time\n");
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
-        ms[phase] = meanFrameMilliseconds(*scene, phase, frames);
-        std::printf("%5d  %8.3f ms\n", phase, ms[phase]);
-    }
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase) std::printf("%5d  %8.3f ms\n", phase, ms[phase]);
 
     std::printf("\nbump-mapping phase / plain phase of the same object (aim: at most 1.15)\n");
     const struct {
