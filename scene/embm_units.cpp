@@ -5,7 +5,6 @@
 // unit 1 samples. The restore leaves unit 0 active with the neutral combiner
 // and every other unit disabled, which the plain phases, the skybox, the
 // screen quads and the next frame's sphere-map pass rely on.
-// The Win32 names first: the GL headers then keep their own APIENTRY.
 #include "platform/win32.h"
 
 #include "platform/gl/gl_api.h"

@@ -1,6 +1,5 @@
 // One frame: the sphere-map pass, the main pass of the current phase, the
 // screen-space quads and the text, with the commands at their places.
-// The Win32 names first: the GL headers then keep their own APIENTRY.
 #include "platform/win32.h"
 
 #include "camera/camera.h"

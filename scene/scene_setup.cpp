@@ -1,5 +1,4 @@
 // Scene set-up, release, the fixed GL state and the perspective.
-// The Win32 names first: the GL headers then keep their own APIENTRY.
 #include "platform/win32.h"
 
 #include <new>

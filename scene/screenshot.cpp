@@ -1,6 +1,5 @@
 // F11 and F12: a rectangle of the back buffer saved as a 24-bit BMP under the
 // first free name screen000.bmp ... screen998.bmp.
-// The Win32 names first: the GL headers then keep their own APIENTRY.
 #include "platform/win32.h"
 
 #include <cstdint>

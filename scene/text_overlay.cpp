@@ -1,6 +1,5 @@
 // The text that ends every frame: the frame rate and the status lines, and
 // the help page while H is held.
-// The Win32 names first: the GL headers then keep their own APIENTRY.
 #include "platform/win32.h"
 
 #include <cstdio>

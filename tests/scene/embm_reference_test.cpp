@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/win32.h"  // before the GL headers, which keep their APIENTRY
+#include "platform/win32.h"
 #include "platform/gl/gl_api.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"

@@ -3,7 +3,7 @@
 // frames of a whole Scene on real Mesa.
 #include <algorithm>
 
-#include "platform/win32.h"  // before the GL headers, which keep their APIENTRY
+#include "platform/win32.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
 #include "scene/gl_capabilities.h"
