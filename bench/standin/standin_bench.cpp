@@ -1,6 +1,7 @@
 // Cost of a bump-mapped full-window quad (800 x 600) drawn through the
 // stand-in's fragment program, against the same quad with two units of plain
-// fixed-function multitexturing, and with three. Each iteration draws one quad
+// fixed-function multitexturing, and with three; and of 40 small strips, where
+// the per-draw work of the stand-in shows. Each iteration draws one quad
 // and waits for it (glFinish), so that the rasteriser's work is measured.
 // Prints the ratios at the end; the interleaved run is the one to trust on a
 // busy machine.
@@ -121,6 +122,34 @@ void BM_StandInAgainstTwoUnitsInterleaved(benchmark::State& state) {
     state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
+// Many small draws, as a sphere of 40 strips of 82 vertices sends them: the
+// stand-in switches its program on and off around every strip.
+void drawStrips(benchmark::State& state, Unit2 unit2, int units) {
+    typedef void(EMBM_GLAPI * MultiTexCoord2fFn)(GLenum, GLfloat, GLfloat);
+    auto multiTexCoord = entry<MultiTexCoord2fFn>("glMultiTexCoord2fARB");
+    setUp(unit2);
+    screenProjection(W, H);
+    auto frame = [&] {
+        for (int strip = 0; strip < 40; ++strip) {
+            glBegin(GL_TRIANGLE_STRIP);
+            for (int column = 0; column <= 40; ++column)
+                for (int side = 0; side < 2; ++side) {
+                    float s = static_cast<float>(column) / 40.0f, t = static_cast<float>(strip + side) / 40.0f;
+                    for (int u = 0; u < units; ++u) multiTexCoord(GL_TEXTURE0_ARB + u, s, t);
+                    glVertex2f(300.0f + 200.0f * s, 200.0f + 200.0f * t);
+                }
+            glEnd();
+        }
+        glFinish();
+    };
+    frame();
+    for (auto _ : state) frame();
+}
+void BM_SphereLikeStripsBumpThroughStandIn(benchmark::State& state) { drawStrips(state, Unit2::Bump, 3); }
+void BM_SphereLikeStripsTwoUnitsFixedFunction(benchmark::State& state) { drawStrips(state, Unit2::Off, 2); }
+BENCHMARK(BM_SphereLikeStripsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SphereLikeStripsTwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 BENCHMARK(BM_StandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ThreeUnitsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_TwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -175,6 +204,11 @@ int main(int argc, char** argv) {
         std::printf("stand-in bump quad / two-unit fixed-function quad: %.3f\n", t[standIn] / t[two]);
     if (t.count(standIn) && t.count(three))
         std::printf("stand-in bump quad / three-unit fixed-function quad: %.3f\n", t[standIn] / t[three]);
+    const char* strips = "BM_SphereLikeStripsBumpThroughStandIn/min_time:1.000";
+    const char* plainStrips = "BM_SphereLikeStripsTwoUnitsFixedFunction/min_time:1.000";
+    if (t.count(strips) && t.count(plainStrips))
+        std::printf("40 strips through the stand-in / 40 two-unit fixed-function strips: %.3f\n",
+                    t[strips] / t[plainStrips]);
     benchmark::Shutdown();
     return 0;
 }

@@ -34,7 +34,7 @@ struct StandInState {
     bool programKnown = false;
     GLuint program = 0;
 
-    bool programOn = false;     // between a draw's start and its end
+    bool programOn = false;     // GL_FRAGMENT_PROGRAM_ARB enabled in the driver
     bool listOpen = false;      // glNewList ... glEndList
     bool listCompileOnly = false;
     GLenum pendingError = GL_NO_ERROR;
@@ -369,17 +369,16 @@ void uploadMatrix() {
     state.matrixDirty = false;
 }
 
-// Before a draw: when an enabled unit carries a bump map, binds and enables
-// the program of the current set-up. True when it did.
-bool startBumpDraw() {
-    if (state.listOpen) return false;
+// The program of the current set-up when an enabled unit carries a bump map,
+// bound and with its parameters up to date; 0 for a fixed-function draw.
+GLuint bumpProgram() {
     if (state.setupDirty) {
         state.key = makeSetupKey(state.units, state.unitCount, state.formats, state.formatMask);
         state.bumpDraw = hasBumpUnit(state.key);
         state.setupDirty = false;
         state.programKnown = false;
     }
-    if (!state.bumpDraw) return false;
+    if (!state.bumpDraw) return 0;
     if (state.formatMask && refreshFormats()) {
         state.key = makeSetupKey(state.units, state.unitCount, state.formats, state.formatMask);
         state.programKnown = false;
@@ -394,38 +393,45 @@ bool startBumpDraw() {
         }
         state.programKnown = true;
     }
-    if (!state.program) return false;
+    if (!state.program) return 0;
     if (state.matrixDirty) uploadMatrix();
     programs.bind(state.program);
-    glDriver.glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    ++state.stats.bumpDraws;
-    return true;
+    return state.program;
 }
 
-void endBumpDraw() {
-    glDriver.glDisable(GL_FRAGMENT_PROGRAM_ARB);
+void setProgramEnabled(bool on) {
+    if (on == state.programOn) return;
+    if (on)
+        glDriver.glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    else
+        glDriver.glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    state.programOn = on;
+}
+
+// Before every draw. The program stays enabled from one bump draw to the next
+// (switching it costs the driver a new validation per draw, which a sphere of
+// 40 strips would pay 40 times) and is disabled before the next draw without
+// a bump unit, so every such draw is the fixed pipeline's. Draws recorded
+// into a display list are left alone: the list is drawn by glCallLists.
+void prepareDraw() {
+    if (state.listOpen) return;
+    bool bump = bumpProgram() != 0;
+    setProgramEnabled(bump);
+    if (bump) ++state.stats.bumpDraws;
 }
 
 void EMBM_GLAPI standInBegin(GLenum mode) {
-    state.programOn = startBumpDraw();
+    prepareDraw();
     glDriver.glBegin(mode);
 }
 
-void EMBM_GLAPI standInEnd() {
-    glDriver.glEnd();
-    if (state.programOn) {
-        endBumpDraw();
-        state.programOn = false;
-    }
-}
-
 void EMBM_GLAPI standInCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
-    bool on = startBumpDraw();
+    prepareDraw();
     glDriver.glCallLists(n, type, lists);
-    if (on) endBumpDraw();
 }
 
 void EMBM_GLAPI standInNewList(GLuint list, GLenum mode) {
+    setProgramEnabled(false);  // before the list opens, so it is not recorded
     glDriver.glNewList(list, mode);
     state.listOpen = true;
     state.listCompileOnly = mode == GL_COMPILE;
@@ -516,7 +522,6 @@ void putInFrontOfTable() {
     glTable.glGetTexEnviv = &standInGetTexEnviv;
     glTable.glGetTexEnvfv = &standInGetTexEnvfv;
     glTable.glBegin = &standInBegin;
-    glTable.glEnd = &standInEnd;
     glTable.glCallLists = &standInCallLists;
     glTable.glNewList = &standInNewList;
     glTable.glEndList = &standInEndList;

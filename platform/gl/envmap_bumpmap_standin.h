@@ -15,8 +15,8 @@
 // - glBegin and glCallLists: when an enabled unit carries a bump map, the draw
 //   runs with a fragment program that reproduces the enabled units'
 //   combiners with the dependent read (platform/gl/standin_program_text.h);
-//   glEnd (and the end of glCallLists) switches it off again, so every other
-//   draw stays fixed function.
+//   the first draw without a bump unit switches it off again, so every other
+//   draw stays fixed function (clears, copies and reads do not use it).
 // What it does not follow: state changes compiled into display lists, and
 // texture environments restored by glPopAttrib (the system uses neither).
 #pragma once

@@ -191,17 +191,19 @@ TEST(StandInFixedPipeline, DisplayListsDrawnWithABumpUnitRunTheProgram) {
     std::string report;
     EXPECT_EQ(maxDifference(fromList, immediate, W, 0, report), 0) << report;
 
-    // Without the bump unit the same list is the fixed pipeline's again.
+    // Without the bump unit the same list, drawn right after the bump draw,
+    // is the fixed pipeline's again.
     activeTexture(GL_TEXTURE2_ARB);
     glDisable(GL_TEXTURE_2D);
-    clearAndDraw();
-    immediate = gl.readRGBA();
     glClear(GL_COLOR_BUFFER_BIT);
     glListBase(list);
     glCallLists(1, GL_UNSIGNED_INT, lists);
     glListBase(0);
+    fromList = gl.readRGBA();
+    clearAndDraw();
+    immediate = gl.readRGBA();
     EXPECT_EQ(envmapBumpmapStandInStats().bumpDraws, before + 2);
-    EXPECT_EQ(maxDifference(gl.readRGBA(), immediate, W, 0, report), 0) << report;
+    EXPECT_EQ(maxDifference(fromList, immediate, W, 0, report), 0) << report;
     glDeleteLists(list, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
