@@ -10,40 +10,37 @@ void releasePixels(Image& image) {
     image.pixels = nullptr;
 }
 
-void flipRows(Image& image) {
-    if (!image.pixels) return;
+namespace {
+
+// Replaces the block with one that holds the same units of `unitBytes` bytes
+// in reverse order; the Image stays as it was when no block can be had.
+void reverseUnits(Image& image, std::size_t unitBytes) {
     std::size_t size = 0;
     if (!pixelBlockSize(image.width, image.height, image.bytesPerPixel, MAX_PIXEL_BLOCK_BYTES, size)) return;
-    std::uint8_t* flipped = allocatePixels(size);
-    if (!flipped) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bytesPerPixel);
-    const std::size_t rows = static_cast<std::size_t>(image.height);
-    for (std::size_t row = 0; row < rows; ++row) {
-        const std::uint8_t* from = image.pixels + (rows - 1 - row) * rowBytes;
-        std::uint8_t* to = flipped + row * rowBytes;
-        for (std::size_t b = 0; b < rowBytes; ++b) to[b] = from[b];
+    std::uint8_t* reversed = allocatePixels(size);
+    if (!reversed) return;
+    const std::size_t count = unitBytes ? size / unitBytes : 0;
+    for (std::size_t u = 0; u < count; ++u) {
+        const std::uint8_t* from = image.pixels + (count - 1 - u) * unitBytes;
+        std::uint8_t* to = reversed + u * unitBytes;
+        for (std::size_t b = 0; b < unitBytes; ++b) to[b] = from[b];
     }
     releasePixels(image);
-    image.pixels = flipped;
+    image.pixels = reversed;
 }
 
+}  // namespace
+
+void flipRows(Image& image) {
+    if (!image.pixels) return;
+    reverseUnits(image, static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.bytesPerPixel));
+}
+
+// Pixel (x, y) takes pixel (w-1-x, h-1-y): in a packed block that is the pixel
+// order reversed, each pixel's channels kept in their order.
 void rotate180(Image& image) {
     if (!image.pixels || image.bytesPerPixel < 3) return;
-    std::size_t size = 0;
-    if (!pixelBlockSize(image.width, image.height, image.bytesPerPixel, MAX_PIXEL_BLOCK_BYTES, size)) return;
-    std::uint8_t* rotated = allocatePixels(size);
-    if (!rotated) return;
-    // Pixel (x, y) takes pixel (w-1-x, h-1-y): in a packed block that is the
-    // pixel order reversed, each pixel's channels kept in their order.
-    const std::size_t n = static_cast<std::size_t>(image.bytesPerPixel);
-    const std::size_t count = size / n;
-    for (std::size_t p = 0; p < count; ++p) {
-        const std::uint8_t* from = image.pixels + (count - 1 - p) * n;
-        std::uint8_t* to = rotated + p * n;
-        for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
-    }
-    releasePixels(image);
-    image.pixels = rotated;
+    reverseUnits(image, static_cast<std::size_t>(image.bytesPerPixel));
 }
 
 void swapRedBlue(Image& image) {
