@@ -1,6 +1,7 @@
 // Scene set-up and release on real Mesa: the capability checks and their
 // messages, missing files, the sphere-map size, the state kept across F1, and
 // the perspective.
+#include <cmath>
 #include <cstring>
 
 #include "camera/camera.h"
@@ -254,4 +255,80 @@ TEST_F(SceneSetUp, ResizeAndTheSizeTakenAtSetUp) {
     buildScene();
     EXPECT_EQ(scene->viewportWidth, 640) << "in a window: the client size";
     EXPECT_EQ(scene->viewportHeight, 400);
+}
+
+// The fixed state the set-up leaves, read back from the driver: the
+// perspective against gluPerspective's definition (45 degrees, 0.1 to the far
+// plane of 100), the enables, the light and the material. Lighting and face
+// culling stay off, so the meshes are drawn unlit from both sides.
+TEST_F(SceneSetUp, FixedStateAndPerspectiveAfterSetUp) {
+    buildScene();
+    ASSERT_FALSE(loadFailed);
+
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const double focal = 1.0 / std::tan(22.5 * 3.14159265358979 / 180.0);
+    const double nearPlane = 0.1, farPlane = 100.0, aspect = 800.0 / 600.0;
+    EXPECT_NEAR(projection[0], focal / aspect, 1e-5);
+    EXPECT_NEAR(projection[5], focal, 1e-5);
+    EXPECT_NEAR(projection[10], (farPlane + nearPlane) / (nearPlane - farPlane), 1e-5);
+    EXPECT_NEAR(projection[11], -1.0, 1e-6);
+    EXPECT_NEAR(projection[14], 2.0 * farPlane * nearPlane / (nearPlane - farPlane), 1e-5);
+    GLint matrixMode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    EXPECT_EQ(matrixMode, GL_MODELVIEW);
+    GLfloat modelview[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(modelview[i], i % 5 == 0 ? 1.0f : 0.0f) << "modelview element " << i;
+
+    struct Switch {
+        GLenum capability;
+        bool enabled;
+    } switches[] = {{GL_TEXTURE_2D, true}, {GL_DEPTH_TEST, true}, {GL_LIGHT0, true},
+                    {GL_LIGHTING, false},  {GL_CULL_FACE, false}, {GL_BLEND, false}};
+    for (const Switch& s : switches)
+        EXPECT_EQ(glIsEnabled(s.capability) == GL_TRUE, s.enabled) << "capability 0x" << std::hex << s.capability;
+
+    struct IntegerState {
+        GLenum name;
+        GLint value;
+    } integers[] = {{GL_SHADE_MODEL, GL_SMOOTH},
+                    {GL_DEPTH_FUNC, GL_LEQUAL},
+                    {GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST},
+                    {GL_CULL_FACE_MODE, GL_BACK}};
+    for (const IntegerState& s : integers) {
+        GLint value = 0;
+        glGetIntegerv(s.name, &value);
+        EXPECT_EQ(value, s.value) << "state 0x" << std::hex << s.name;
+    }
+
+    struct VectorState {
+        const char* what;
+        GLfloat got[4];
+        GLfloat want[4];
+    } vectors[] = {{"clear colour", {}, {0, 0, 0, 0}},
+                   {"light model ambient", {}, {0.2f, 0.2f, 0.2f, 1}},
+                   {"light 0 diffuse", {}, {0.8f, 0.8f, 0.8f, 1}},
+                   {"light 0 position (eye space, given under the identity)", {}, {0, 0, 1, 0}},
+                   {"front ambient", {}, {1, 1, 1, 1}},
+                   {"front diffuse", {}, {1, 1, 1, 1}},
+                   {"current colour", {}, {1, 1, 1, 1}}};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, vectors[0].got);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, vectors[1].got);
+    using GetParameterFn = void (*)(GLenum, GLenum, GLfloat*);
+    auto getLight = reinterpret_cast<GetParameterFn>(OffscreenGL::procAddress("glGetLightfv"));
+    auto getMaterial = reinterpret_cast<GetParameterFn>(OffscreenGL::procAddress("glGetMaterialfv"));
+    ASSERT_NE(getLight, nullptr);
+    ASSERT_NE(getMaterial, nullptr);
+    getLight(GL_LIGHT0, GL_DIFFUSE, vectors[2].got);
+    getLight(GL_LIGHT0, GL_POSITION, vectors[3].got);
+    getMaterial(GL_FRONT, GL_AMBIENT, vectors[4].got);
+    getMaterial(GL_FRONT, GL_DIFFUSE, vectors[5].got);
+    glGetFloatv(GL_CURRENT_COLOR, vectors[6].got);
+    for (const VectorState& v : vectors)
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(v.got[i], v.want[i], 1e-6) << v.what << " component " << i;
+
+    GLfloat clearDepth = 0.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    EXPECT_EQ(clearDepth, 1.0f);
 }
