@@ -10,6 +10,15 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <mmsystem.h>
+
+// The program's WGL calls go through platform/win32gl: making a context
+// current also loads the GL table from it, and entry points fetched by name
+// are answered from the table first, so that the GL_ATI_envmap_bumpmap
+// stand-in's functions are found.
+BOOL embmMakeCurrent(HDC dc, HGLRC context);
+PROC embmGetProcAddress(LPCSTR name);
+#define wglMakeCurrent embmMakeCurrent
+#define wglGetProcAddress embmGetProcAddress
 #else
 
 #include <cstdint>
