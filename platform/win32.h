@@ -19,6 +19,12 @@ BOOL embmMakeCurrent(HDC dc, HGLRC context);
 PROC embmGetProcAddress(LPCSTR name);
 #define wglMakeCurrent embmMakeCurrent
 #define wglGetProcAddress embmGetProcAddress
+
+// The program's texts are Windows-1250 bytes; message boxes show them through
+// the wide-character API, whatever the system's ANSI code page.
+int embmMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+#undef MessageBox
+#define MessageBox embmMessageBox
 #else
 
 #include <cstdint>
