@@ -21,8 +21,7 @@ granted_window() {
 
 # Presses F1 in the given window until that window is gone; prints the next one.
 toggle() {
-    e2e_focus "$1"
-    e2e_hold_key_until F1 "$E2E_TIMEOUT" window_gone "$1" || e2e_fail "F1 did not close the window"
+    e2e_press_until F1 "$1" "$E2E_TIMEOUT" window_gone "$1" || e2e_fail "F1 did not close the window"
 }
 
 case ${2:-granted} in

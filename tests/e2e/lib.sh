@@ -168,7 +168,15 @@ e2e_geometry() {
         END { print w, h, x, y }'
 }
 
-e2e_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+# Gives the window the keyboard focus; a window that is not viewable yet (just
+# mapped, or still being set up) refuses it, so this tries again for a while.
+e2e_focus() {
+    local start=$SECONDS
+    until xdotool windowfocus --sync "$1" 2>/dev/null; do
+        [ $((SECONDS - start)) -lt 10 ] || { xdotool windowfocus "$1"; return; }
+        sleep 0.2
+    done
+}
 
 # Presses a key on the focused window and holds it until the condition
 # command succeeds (or the timeout passes), then lets it go. The program reads
@@ -186,6 +194,31 @@ e2e_hold_key_until() {
         sleep 0.05
     done
     xdotool keyup "$key"
+    return 1
+}
+
+# Like e2e_hold_key_until, but lets the key go and presses it again every
+# second, focusing the window anew, for as long as the condition fails: a press
+# that reached no window (focus lost while a window is rebuilt) is repeated.
+# Only for keys whose repetition does no harm once the condition holds.
+e2e_press_until() {
+    local key=$1 window=$2 timeout=$3
+    shift 3
+    local start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$timeout" ]; do
+        e2e_focus "$window"
+        xdotool keydown "$key"
+        local pressed=$SECONDS
+        while [ $((SECONDS - pressed)) -lt 1 ]; do
+            if "$@"; then
+                xdotool keyup "$key"
+                return 0
+            fi
+            sleep 0.05
+        done
+        xdotool keyup "$key"
+        "$@" && return 0
+    done
     return 1
 }
 
