@@ -34,14 +34,6 @@ const AffineColor WHITE = {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 const AffineCoord COORDS[3] = {{0.0f, 1.0f, 0.0f, 1.0f}, {0.1f - 0.498f, 0.8f, 0.1f - 0.498f, 0.8f},
                                {0.0f, 3.0f, 0.0f, 3.0f}};
 
-void setCombiner(GLint function, GLint source0) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, function);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, source0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
-}
 
 void useUnit(GLenum unit, GLuint texture, bool on) {
     activeTexture(unit);

@@ -20,15 +20,6 @@ constexpr int H = 32;
 // (127 / 255 in red and green) lands on the unbiased coordinate.
 constexpr float UNIT1_BIAS = -0.5f + 0.002f;
 
-void setCombiner(GLint function, GLint source0) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, function);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, source0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_ALPHA);
-}
 
 void enableUnit(GLenum unit, GLuint texture) {
     activeTexture(unit);

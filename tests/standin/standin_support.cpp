@@ -15,6 +15,17 @@ typedef void(EMBM_GLAPI* TexBumpParameterfvFn)(GLenum, const GLfloat*);
 
 void activeTexture(GLenum unit) { entry<ActiveTextureFn>("glActiveTextureARB")(unit); }
 
+void setCombiner(GLint function, GLint source0) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, function);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, source0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_ALPHA);
+}
+
 void texBumpMatrix(const GLfloat m[4]) {
     entry<TexBumpParameterfvFn>("glTexBumpParameterfvATI")(GL_BUMP_ROT_MATRIX_ATI, m);
 }

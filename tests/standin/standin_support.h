@@ -19,6 +19,9 @@ F entry(const char* name) {
     return reinterpret_cast<F>(glTableEntry(name));
 }
 void activeTexture(GLenum unit);
+// The active unit combines: GL_COMBINE with `function` of (source0 colour,
+// texture colour, texture alpha), as the bump-mapping phases set their units.
+void setCombiner(GLint function, GLint source0);
 void texBumpMatrix(const GLfloat m[4]);
 
 // Texels of a texture as GL expands them for sampling: RGBA floats in 0..1.
