@@ -75,7 +75,7 @@ e2e_start_xvfb() {
         while [ $waited -lt 100 ]; do
             if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then break; fi
             # The display is ours only when the lock names our server.
-            if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$E2E_XVFB_PID" ] &&
+            if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$E2E_XVFB_PID" ] &&
                 DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 e2e_log "Xvfb on $DISPLAY"
@@ -173,7 +173,7 @@ e2e_geometry() {
 e2e_focus() {
     local start=$SECONDS
     until xdotool windowfocus --sync "$1" 2>/dev/null; do
-        [ $((SECONDS - start)) -lt 10 ] || { xdotool windowfocus "$1"; return; }
+        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "window $1 did not take the keyboard focus"
         sleep 0.2
     done
 }
