@@ -4,9 +4,11 @@
 #include "math/matrix4.h"
 
 void beginCubeReflection() {
+    // M, read once: only the projection changes before it is replaced.
+    Matrix4 modelview;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
     // R: the modelview's rotation; its bottom row stays as read.
-    Matrix4 rotation;
-    glGetFloatv(GL_MODELVIEW_MATRIX, rotation.m);
+    Matrix4 rotation = modelview;
     rotation.m[12] = 0.0f;
     rotation.m[13] = 0.0f;
     rotation.m[14] = 0.0f;
@@ -21,8 +23,6 @@ void beginCubeReflection() {
     // generated reflection vectors come out in world orientation and index
     // the world-aligned cube map directly.
     glMatrixMode(GL_MODELVIEW);
-    Matrix4 modelview;
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
     glLoadMatrixf(multiply(rotation.inverse(), modelview).m);
 
     const GLfloat reflectionMap = 34066.0f;  // GL_REFLECTION_MAP_ARB
