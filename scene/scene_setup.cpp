@@ -31,9 +31,6 @@ Scene::Scene() {
     // M or N press and is back by the next F1 must not end the program.
     loadFailed = false;
     timer.restart();
-    fpsTime = 0.0f;
-    fpsFrames = 0.0f;
-    fpsShown = 0.0f;
 
     if (!discoverGLCapabilities()) {
         loadFailed = true;
@@ -48,13 +45,6 @@ Scene::Scene() {
     font = new (std::nothrow) Font(FONT_PATH, loadFailed);
     if (!font) loadFailed = true;
     if (loadFailed) return;
-
-    fps = 200.0f;
-    farPlane = 100.0f;
-    overlayDisablesLighting = false;
-    overlayLeavesTextureOff = false;
-    overlayFillsPolygons = false;
-    keepSystemCursor = true;
 
     drawSplash();
     loadResources();
