@@ -41,7 +41,7 @@ void enableUnit(GLuint texture) {
 void Scene::setUpEmbmUnits(int phase) {
     glCaps.glActiveTextureARB(GL_TEXTURE0_ARB);
     enableUnit(baseTexture.textureId);
-    setCombiner(GL_MODULATE, GL_PREVIOUS_ARB);
+    setNeutralCombiner();
 
     glCaps.glActiveTextureARB(GL_TEXTURE1_ARB);
     enableUnit(sphereMapTexture.textureId);
