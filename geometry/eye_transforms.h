@@ -5,7 +5,6 @@
 // of the GL headers.
 #include "scene/gl_capabilities.h"
 
-#include "geometry/vector_sum.h"
 #include "math/matrix4.h"
 #include "math/vector3.h"
 

@@ -2,6 +2,7 @@
 
 #include "geometry/eye_transforms.h"
 #include "geometry/sphere.h"
+#include "geometry/vector_sum.h"
 
 namespace {
 

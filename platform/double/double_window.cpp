@@ -1,6 +1,4 @@
 // The Win32 double's window class, window, display mode and focus calls.
-#include <cstring>
-
 #include "platform/double/double_state.h"
 
 namespace win32double {

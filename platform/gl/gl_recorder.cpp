@@ -1,7 +1,6 @@
 #define EMBM_GL_NO_MACROS
 #include "platform/gl/gl_recorder.h"
 
-#include <cstring>
 #include <map>
 #include <type_traits>
 

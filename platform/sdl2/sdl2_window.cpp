@@ -10,8 +10,6 @@
 // parameters; no WM_CREATE/WM_NCCREATE; class styles, icons, cursors and
 // brushes are accepted and ignored. The pixel format is fixed when the window
 // is made (double-buffered, 24 depth bits), since X11 chooses the visual then.
-#include <cstring>
-
 #include "platform/sdl2/cp1250.h"
 #include "platform/sdl2/sdl2_state.h"
 
