@@ -20,12 +20,12 @@
 
 namespace {
 
-// Larger than any texture the program can use (8192 x 8192 with alpha).
-// A JPEG of a few bytes can announce 65500 x 65500 pixels and the library
-// would then invent the missing data, so the announced size alone is not
-// trusted with an allocation.
-// Working memory the library may take (progressive files keep all
-// coefficients of the picture).
+// MAX_JPEG_PIXEL_BYTES: the largest pixel block, that of the largest texture
+// the program can use (8192 x 8192 with alpha). A JPEG of a few bytes can
+// announce 65500 x 65500 pixels and the library would then invent the
+// missing data, so the announced size alone is not trusted with an
+// allocation. MAX_LIBRARY_MEMORY: the working memory the library may take
+// (progressive files keep all coefficients of the picture).
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
 constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
