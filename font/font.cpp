@@ -10,6 +10,13 @@ constexpr int CHARACTERS_PER_SET = 128;
 constexpr int FIRST_CODE = 32;       // every set starts with the space
 constexpr float TOP_ROW_Y = FONT_TEXT_HEIGHT - FONT_GLYPH_SIZE;
 
+// The modelview that puts text at character cell (column, row).
+void loadCellOrigin(int column, int row) {
+    glLoadIdentity();
+    glTranslatef(static_cast<float>(column) * FONT_ADVANCE,
+                 TOP_ROW_Y - static_cast<float>(row) * FONT_GLYPH_SIZE, 0.0f);
+}
+
 }  // namespace
 
 Font::Font(const char* path, bool& failureFlag) {
@@ -73,17 +80,13 @@ void Font::endText() {
 }
 
 void Font::print(int column, int row, const char* text, int charSet) {
-    glLoadIdentity();
-    glTranslatef(static_cast<float>(column) * FONT_ADVANCE,
-                 TOP_ROW_Y - static_cast<float>(row) * FONT_GLYPH_SIZE, 0.0f);
+    loadCellOrigin(column, row);
     drawString(text, charSet);
 }
 
 void Font::printScaled(int column, int row, const char* text, int charSet, float scaleX,
                        float scaleY) {
-    glLoadIdentity();
-    glTranslatef(static_cast<float>(column) * FONT_ADVANCE,
-                 TOP_ROW_Y - static_cast<float>(row) * FONT_GLYPH_SIZE, 0.0f);
+    loadCellOrigin(column, row);
     glScalef(scaleX, scaleY, 1.0f);
     drawString(text, charSet);
 }
