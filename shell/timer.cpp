@@ -1,24 +1,18 @@
 #include "shell/timer.h"
 
 Timer::Timer() {
-    startMillis = 0;
-    startCount = 0;
     LARGE_INTEGER counts{};
     // A frequency of zero would make every reading infinite; treat it as no
     // counter at all.
     if (QueryPerformanceFrequency(&counts) && counts.QuadPart > 0) {
         frequency = counts.QuadPart;
-        LARGE_INTEGER now{};
-        QueryPerformanceCounter(&now);
-        startCount = now.QuadPart;
         usePerformanceCounter = true;
         secondsPerTick = static_cast<float>(1.0 / static_cast<double>(frequency));
     } else {
-        usePerformanceCounter = false;
-        startMillis = timeGetTime();
         frequency = 1000;
         secondsPerTick = 0.001f;
     }
+    restart();
 }
 
 float Timer::elapsedSeconds() {
