@@ -2,7 +2,6 @@
 #include "camera/camera.h"
 
 #include "platform/gl/gl_api.h"
-#include "shell/key_state.h"
 #include "shell/settings.h"
 
 Camera::Camera()
@@ -18,8 +17,6 @@ Camera::Camera()
       mode3ds(false) {
     for (auto& row : bindings)
         for (unsigned char& key : row) key = NO_KEY;
-    keyState.keys[VK_LBUTTON] = 0;
-    keyState.keys[VK_RBUTTON] = 0;
     enterQ3Mode();
     bindKeys();
     reset();
