@@ -46,7 +46,8 @@ public:
     // Starts in q3 mode (cursor saved, hidden and pinned), binds the keys,
     // resets, then takes the slightly tilted start view about the origin.
     Camera();
-    // In q3 mode puts the cursor back where it was saved and shows it.
+    // In q3 mode, or during a 3ds drag, puts the cursor back where it was
+    // saved and shows it.
     virtual ~Camera();
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
