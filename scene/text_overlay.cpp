@@ -51,12 +51,14 @@ void Scene::drawHelpPage() {
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    const float right = static_cast<float>(FONT_TEXT_WIDTH);
+    const float belowTopRow = static_cast<float>(FONT_TEXT_HEIGHT) - FONT_GLYPH_SIZE;
     glLoadIdentity();
     glBegin(GL_QUADS);
     glVertex2f(0.0f, 0.0f);
-    glVertex2f(800.0f, 0.0f);
-    glVertex2f(800.0f, 584.0f);
-    glVertex2f(0.0f, 584.0f);
+    glVertex2f(right, 0.0f);
+    glVertex2f(right, belowTopRow);
+    glVertex2f(0.0f, belowTopRow);
     glEnd();
 
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
