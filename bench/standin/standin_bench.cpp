@@ -1,7 +1,10 @@
 // Cost of a bump-mapped full-window quad (800 x 600) drawn through the
 // stand-in's fragment program, against the same quad with two units of plain
 // fixed-function multitexturing, and with three; and of 40 small strips, where
-// the per-draw work of the stand-in shows. Each iteration draws one quad
+// the per-draw work of the stand-in shows. Besides the added sphere map, the
+// set-up where the sphere map replaces the colour, with a mipmapped RGB base
+// texture (trilinear, as the demo loads it) whose texel then counts only by
+// its alpha. Each iteration draws one quad
 // and waits for it (glFinish), so that the rasteriser's work is measured.
 // Prints the ratios at the end; the interleaved run is the one to trust on a
 // busy machine.
@@ -28,7 +31,7 @@ constexpr int W = 800;
 constexpr int H = 600;
 
 OffscreenGL* context = nullptr;
-GLuint base = 0, sphere = 0, bump = 0;
+GLuint base = 0, sphere = 0, bump = 0, mipmappedBase = 0;
 
 const AffineColor WHITE = {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 const AffineCoord COORDS[3] = {{0.0f, 1.0f, 0.0f, 1.0f}, {0.1f - 0.498f, 0.8f, 0.1f - 0.498f, 0.8f},
@@ -48,12 +51,17 @@ void useUnit(GLenum unit, GLuint texture, bool on) {
 // Base texture times colour plus the sphere map on units 0 and 1; unit 2 a
 // bump unit moving unit 1, a third fixed-function unit, or off.
 enum class Unit2 { Bump, Modulate, Off };
+// Unit 1 adds the sphere map to the base, or replaces the colour with it.
+enum class Unit1 { Add, Replace };
 
-void setUp(Unit2 unit2) {
-    useUnit(GL_TEXTURE0_ARB, base, true);
+void setUp(Unit2 unit2, Unit1 unit1 = Unit1::Add) {
+    useUnit(GL_TEXTURE0_ARB, unit1 == Unit1::Add ? base : mipmappedBase, true);
     setCombiner(GL_MODULATE, GL_PREVIOUS_ARB);
     useUnit(GL_TEXTURE1_ARB, sphere, true);
-    setCombiner(GL_ADD, GL_PREVIOUS_ARB);
+    if (unit1 == Unit1::Add)
+        setCombiner(GL_ADD, GL_PREVIOUS_ARB);
+    else
+        setCombiner(GL_REPLACE, GL_TEXTURE);
     useUnit(GL_TEXTURE2_ARB, bump, unit2 != Unit2::Off);
     if (unit2 == Unit2::Bump) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
@@ -88,12 +96,12 @@ void BM_ThreeUnitsFixedFunction(benchmark::State& state) { drawFrames(state, Uni
 // The two draws alternate within one run, each timed on its own, so that a
 // change of the machine's load falls on both alike. Counters: the ratio of
 // the summed times and the median of the per-pair ratios.
-void BM_StandInAgainstTwoUnitsInterleaved(benchmark::State& state) {
+void interleaved(benchmark::State& state, Unit1 unit1) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios;
     double standInTotal = 0, twoTotal = 0;
-    auto timedDraw = [](Unit2 unit2, int units) {
-        setUp(unit2);
+    auto timedDraw = [unit1](Unit2 unit2, int units) {
+        setUp(unit2, unit1);
         auto start = Clock::now();
         drawQuad(W, H, COORDS, units, WHITE);
         glFinish();
@@ -113,13 +121,15 @@ void BM_StandInAgainstTwoUnitsInterleaved(benchmark::State& state) {
     state.counters["ratio_of_sums"] = standInTotal / twoTotal;
     state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
+void BM_StandInAgainstTwoUnitsInterleaved(benchmark::State& state) { interleaved(state, Unit1::Add); }
+void BM_ReplacingStandInAgainstTwoUnitsInterleaved(benchmark::State& state) { interleaved(state, Unit1::Replace); }
 
 // Many small draws, as a sphere of 40 strips of 82 vertices sends them: the
 // stand-in switches its program on and off around every strip.
-void drawStrips(benchmark::State& state, Unit2 unit2, int units) {
+void drawStrips(benchmark::State& state, Unit2 unit2, int units, Unit1 unit1 = Unit1::Add) {
     typedef void(EMBM_GLAPI * MultiTexCoord2fFn)(GLenum, GLfloat, GLfloat);
     auto multiTexCoord = entry<MultiTexCoord2fFn>("glMultiTexCoord2fARB");
-    setUp(unit2);
+    setUp(unit2, unit1);
     screenProjection(W, H);
     auto frame = [&] {
         for (int strip = 0; strip < 40; ++strip) {
@@ -139,10 +149,19 @@ void drawStrips(benchmark::State& state, Unit2 unit2, int units) {
 }
 void BM_SphereLikeStripsBumpThroughStandIn(benchmark::State& state) { drawStrips(state, Unit2::Bump, 3); }
 void BM_SphereLikeStripsTwoUnitsFixedFunction(benchmark::State& state) { drawStrips(state, Unit2::Off, 2); }
+void BM_SphereLikeStripsReplacingThroughStandIn(benchmark::State& state) {
+    drawStrips(state, Unit2::Bump, 3, Unit1::Replace);
+}
+void BM_SphereLikeStripsReplacingTwoUnitsFixedFunction(benchmark::State& state) {
+    drawStrips(state, Unit2::Off, 2, Unit1::Replace);
+}
 BENCHMARK(BM_SphereLikeStripsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SphereLikeStripsTwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SphereLikeStripsReplacingThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SphereLikeStripsReplacingTwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 BENCHMARK(BM_StandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ReplacingStandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ThreeUnitsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_TwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ThreeUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -154,7 +173,8 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            for (const auto& counter : run.counters) counters[counter.first] = counter.second.value;
+            for (const auto& counter : run.counters)
+                counters[run.benchmark_name() + " " + counter.first] = counter.second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -181,6 +201,16 @@ int main(int argc, char** argv) {
     base = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
     sphere = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
     bump = upload(randomTexture(random, 256, 256, GL_RGB, GL_LINEAR, GL_REPEAT));
+    // 1024 x 1024 over the 800 x 600 window: minified, so two levels are read.
+    CpuTexture mipmapped = randomTexture(random, 1024, 1024, GL_RGB, GL_LINEAR, GL_REPEAT);
+    glGenTextures(1, &mipmappedBase);
+    glBindTexture(GL_TEXTURE_2D, mipmappedBase);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, mipmapped.width, mipmapped.height, GL_RGB, GL_UNSIGNED_BYTE,
+                      mipmapped.bytes.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -189,9 +219,19 @@ int main(int argc, char** argv) {
     const char* two = "BM_TwoUnitsFixedFunction/min_time:1.000";
     const char* three = "BM_ThreeUnitsFixedFunction/min_time:1.000";
     auto& c = reporter.counters;
-    if (c.count("median_ratio"))
-        std::printf("interleaved, stand-in bump quad / two-unit fixed-function quad: median %.3f, of sums %.3f\n",
-                    c["median_ratio"], c["ratio_of_sums"]);
+    const struct {
+        const char* run;
+        const char* what;
+    } interleavedRuns[] = {
+        {"BM_StandInAgainstTwoUnitsInterleaved/min_time:2.000", "stand-in bump quad"},
+        {"BM_ReplacingStandInAgainstTwoUnitsInterleaved/min_time:2.000", "stand-in bump quad, sphere map replacing"},
+    };
+    for (const auto& r : interleavedRuns) {
+        std::string run = r.run;
+        if (c.count(run + " median_ratio"))
+            std::printf("interleaved, %s / two-unit fixed-function quad: median %.3f, of sums %.3f\n", r.what,
+                        c[run + " median_ratio"], c[run + " ratio_of_sums"]);
+    }
     if (t.count(standIn) && t.count(two))
         std::printf("stand-in bump quad / two-unit fixed-function quad: %.3f\n", t[standIn] / t[two]);
     if (t.count(standIn) && t.count(three))
@@ -201,6 +241,11 @@ int main(int argc, char** argv) {
     if (t.count(strips) && t.count(plainStrips))
         std::printf("40 strips through the stand-in / 40 two-unit fixed-function strips: %.3f\n",
                     t[strips] / t[plainStrips]);
+    const char* replacingStrips = "BM_SphereLikeStripsReplacingThroughStandIn/min_time:1.000";
+    const char* plainReplacingStrips = "BM_SphereLikeStripsReplacingTwoUnitsFixedFunction/min_time:1.000";
+    if (t.count(replacingStrips) && t.count(plainReplacingStrips))
+        std::printf("40 strips through the stand-in, sphere map replacing / 40 two-unit fixed-function strips: %.3f\n",
+                    t[replacingStrips] / t[plainReplacingStrips]);
     benchmark::Shutdown();
     return 0;
 }

@@ -340,11 +340,12 @@ FormatClass formatOfBoundTexture(GLenum target) {
     if (intensity > 0) return FORMAT_INTENSITY;
     bool color = red > 0 || luminance > 0;
     if (color) return alpha > 0 ? FORMAT_COLOR_ALPHA : FORMAT_COLOR;
-    return alpha > 0 ? FORMAT_ALPHA : FORMAT_COLOR;
+    return alpha > 0 ? FORMAT_ALPHA : FORMAT_NO_CHANNELS;
 }
 
-// The units in the older modes read their texture's format; the bound
-// texture may have changed since the last draw. True when a class changed.
+// The units in the older modes, and the combine units whose texel counts only
+// by its alpha, read their texture's format; the bound texture may have
+// changed since the last draw. True when a class changed.
 bool refreshFormats() {
     bool changed = false;
     for (int u = 0; u < state.unitCount; ++u) {

@@ -70,6 +70,10 @@ void sourceName(std::uint8_t source, int u, char* out, std::size_t room) {
 void writeSampling(TextWriter& w, const SetupKey& key, int u) {
     const UnitKey& k = key.units[u];
     const char* target = targetName(k.target);
+    if (k.constantTexel) {
+        w.line("MOV texel%d, constOne;", u);
+        return;
+    }
     if (!k.perturbed) {
         // The fixed pipeline divides by q; cube maps use the direction as given.
         const char* op = k.target == TARGET_CUBE ? "TEX" : "TXP";

@@ -5,7 +5,8 @@
 // turns red and green of that texel (du, dv) through the rotation matrix and
 // adds the result to the target unit's (s, t) before the target samples. It
 // then runs the enabled units' texture environments in unit order, starting
-// from the primary colour; a bump unit passes the previous colour on.
+// from the primary colour; a bump unit passes the previous colour on. A unit
+// whose texel the key marks constant samples nothing: its texel is (1, 1, 1, 1).
 //
 // Program parameters read: env[0] = (m0, m2, 0, 0), env[1] = (m1, m3, 0, 0),
 // so that the offset is du * env[0] + dv * env[1]; the constant colours come

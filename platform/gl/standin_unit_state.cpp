@@ -14,6 +14,57 @@ int argumentCount(std::uint8_t function) {
     }
 }
 
+bool isBumpKey(const UnitKey& k) {
+    return k.target != TARGET_NONE && k.mode == MODE_COMBINE && k.rgbFunction == FN_BUMP_ENVMAP;
+}
+
+struct ChannelReads {
+    bool color = false;
+    bool alpha = false;
+};
+
+void noteRead(std::uint8_t source, std::uint8_t operand, ChannelReads& previous, ChannelReads& texture) {
+    bool alpha = operand == OP_SRC_ALPHA || operand == OP_ONE_MINUS_SRC_ALPHA;
+    ChannelReads* reads = source == SRC_PREVIOUS ? &previous : source == SRC_TEXTURE ? &texture : nullptr;
+    if (!reads) return;
+    if (alpha)
+        reads->alpha = true;
+    else
+        reads->color = true;
+}
+
+// Walks the units back from the program's result (colour and alpha both
+// count) and finds, per combine unit, which channels of its texel any later
+// result depends on. A texel none of whose channels count, or only its alpha
+// while the texture has no alpha channel, is the constant (1, 1, 1, 1): its
+// unit need not sample. Units in the older modes read all of their texel and
+// of the previous colour.
+void markConstantTexels(SetupKey& key, int count, const FormatClass* formats, unsigned& formatMask) {
+    bool colorLive = true, alphaLive = true;
+    for (int i = count - 1; i >= 0; --i) {
+        UnitKey& k = key.units[i];
+        if (k.target == TARGET_NONE || isBumpKey(k)) continue;  // a bump unit passes the colour on
+        if (k.mode != MODE_COMBINE) {
+            colorLive = alphaLive = true;
+            continue;
+        }
+        ChannelReads previous, texture;
+        bool dot3rgba = k.rgbFunction == FN_DOT3_RGBA;
+        if (colorLive || (dot3rgba && alphaLive))
+            for (int a = 0; a < argumentCount(k.rgbFunction); ++a)
+                noteRead(k.rgbSource[a], k.rgbOperand[a], previous, texture);
+        if (alphaLive && !dot3rgba)
+            for (int a = 0; a < argumentCount(k.alphaFunction); ++a)
+                noteRead(k.alphaSource[a], k.alphaOperand[a], previous, texture);
+        if (!texture.color) {
+            if (texture.alpha) formatMask |= 1u << i;
+            if (!texture.alpha || formats[i] == FORMAT_COLOR) k.constantTexel = 1;
+        }
+        colorLive = previous.color;
+        alphaLive = previous.alpha;
+    }
+}
+
 }  // namespace
 
 Target enabledTarget(const UnitState& unit) {
@@ -46,7 +97,7 @@ SetupKey makeSetupKey(const UnitState* units, int count, const FormatClass* form
             continue;
         }
         if (unit.mode != MODE_COMBINE) {
-            k.format = formats[i];
+            k.format = formats[i] == FORMAT_NO_CHANNELS ? FORMAT_COLOR : formats[i];
             formatMask |= 1u << i;
             continue;
         }
@@ -78,6 +129,7 @@ SetupKey makeSetupKey(const UnitState* units, int count, const FormatClass* form
         bool targetIsBump = target.mode == MODE_COMBINE && target.rgbFunction == FN_BUMP_ENVMAP;
         if (target.target != TARGET_NONE && !targetIsBump) target.perturbed = 1;
     }
+    markConstantTexels(key, count < MAX_UNITS ? count : MAX_UNITS, formats, formatMask);
     return key;
 }
 

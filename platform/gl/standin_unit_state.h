@@ -38,7 +38,10 @@ enum Operand : std::uint8_t { OP_SRC_COLOR, OP_ONE_MINUS_SRC_COLOR, OP_SRC_ALPHA
 // What the texture of a unit holds, as far as the older environment modes
 // (REPLACE, MODULATE, DECAL, BLEND, ADD) care: they treat a texture without
 // colour, without alpha, or of intensity differently.
-enum FormatClass : std::uint8_t { FORMAT_COLOR_ALPHA, FORMAT_COLOR, FORMAT_ALPHA, FORMAT_INTENSITY };
+// FORMAT_NO_CHANNELS: none of red, luminance, intensity or alpha (a depth
+// texture, say); the older modes take it as colour, but its alpha is not
+// known to be 1.
+enum FormatClass : std::uint8_t { FORMAT_COLOR_ALPHA, FORMAT_COLOR, FORMAT_ALPHA, FORMAT_INTENSITY, FORMAT_NO_CHANNELS };
 
 // Scale codes: 1, 2 and 4.
 enum Scale : std::uint8_t { SCALE_1, SCALE_2, SCALE_4 };
@@ -74,6 +77,10 @@ struct UnitKey {
     std::uint8_t alphaScale;
     std::uint8_t bumpTarget;  // bump units: the unit whose coordinates move
     std::uint8_t perturbed;   // 1: this unit samples at moved coordinates
+    // 1: the program reads no colour of this unit's texel, and no alpha either
+    // or the texture has no alpha channel (samples alpha 1), so the texel is
+    // the constant (1, 1, 1, 1) and the unit samples nothing.
+    std::uint8_t constantTexel;
     std::uint8_t rgbSource[3];
     std::uint8_t rgbOperand[3];
     std::uint8_t alphaSource[3];
@@ -87,8 +94,9 @@ struct SetupKey {
 bool operator==(const SetupKey& a, const SetupKey& b);
 
 // The key of the enabled units of `units[0 .. count-1]`, with the format
-// classes of the units in older modes taken from `formats`. Sets
-// `formatMask` to the units whose format class the key depends on.
+// classes of the units in older modes, and of the combine units whose texel
+// only matters by its alpha, taken from `formats`. Sets `formatMask` to the
+// units whose format class the key depends on.
 SetupKey makeSetupKey(const UnitState* units, int count, const FormatClass* formats, unsigned& formatMask);
 
 // True when some unit of the key is a bump unit.

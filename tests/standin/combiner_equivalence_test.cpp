@@ -309,3 +309,42 @@ TEST_F(CombinerEquivalence, CubeMapUnitsSampleTheirCubeMap) {
     glDisable(GL_TEXTURE_CUBE_MAP_ARB);
     glDeleteTextures(1, &cube);
 }
+
+// When unit 1 replaces the colour with its own texel, unit 0's texel counts
+// only by its alpha: a texture without alpha samples alpha 1 and need not be
+// sampled, while one with alpha (or an intensity texture, whose alpha is the
+// intensity) must still give the fixed pipeline's alpha. The texture of unit 0
+// is rebound with no environment call in between; unit 1 also takes unit 0's
+// alpha into its colour, which keeps that alpha counting even where the
+// output alpha ignores it.
+TEST_F(CombinerEquivalence, TexelsCountingOnlyByAlphaFollowTheFormatOfTheBoundTexture) {
+    const UnitSetup base =
+        combine(GL_MODULATE, {{PREV, TEX, TEX}, {COL, COL, ALP}}, GL_MODULATE, {{TEX, PREV, CONST}, {ALP, ALP, ALP}});
+    const EquivalenceCase cases[] = {
+        {"unit 1 replaces the colour", base,
+         combine(GL_REPLACE, {{TEX, TEX, TEX}, {COL, COL, ALP}}, GL_MODULATE, {{TEX, PREV, CONST}, {ALP, ALP, ALP}}),
+         false, base},
+        {"unit 1 replaces the colour, the alpha goes on to unit 3", base,
+         combine(GL_REPLACE, {{TEX, TEX, TEX}, {COL, COL, ALP}}, GL_MODULATE, {{TEX, PREV, CONST}, {ALP, ALP, ALP}}),
+         true,
+         combine(GL_MODULATE, {{PREV, PREV, TEX}, {COL, ALP, ALP}}, GL_REPLACE, {{TEX, TEX, TEX}, {ALP, ALP, ALP}})},
+        {"unit 1 takes the previous alpha into its colour, replaces the alpha", base,
+         combine(GL_MODULATE, {{TEX, PREV, TEX}, {COL, ALP, ALP}}, GL_REPLACE, {{TEX, TEX, TEX}, {ALP, ALP, ALP}}),
+         false, base},
+    };
+    const GLenum formats[] = {GL_RGB, GL_RGBA, GL_LUMINANCE, GL_INTENSITY, GL_LUMINANCE_ALPHA, GL_ALPHA, GL_RGB};
+    for (const EquivalenceCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        setUpCase(k);
+        for (GLenum format : formats) {
+            SCOPED_TRACE(testing::Message() << "unit 0 format 0x" << std::hex << format);
+            activeTexture(GL_TEXTURE0_ARB);
+            textures.push_back(upload(randomTexture(random, 8, 8, format, GL_LINEAR, GL_REPEAT)));
+            std::vector<std::uint8_t> withBump, fixedPipeline;
+            drawBoth(withBump, fixedPipeline);
+            std::string report;
+            EXPECT_LE(maxDifference(withBump, fixedPipeline, W, 1, report), 1) << report;
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
