@@ -1,0 +1,75 @@
+// The F11 and F12 pictures of every phase, in two camera poses, against
+// reference pictures kept in tests/scene/pictures (PNG, decoded by
+// ImageMagick). However GL is driven inside, the pictures a user saves stay
+// the same within a level or two.
+//
+// With EMBM_WRITE_PICTURES=<folder> the test writes the pictures it takes
+// there (as PNG) instead of comparing them; that is how the references were
+// made.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "scene/display_state.h"
+#include "shell/key_state.h"
+#include "shell/load_failed.h"
+#include "tests/scene/phase_pictures.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace {
+
+class PhasePictures : public PictureSceneTest {
+protected:
+    void SetUp() override {
+        PictureSceneTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
+            << "ImageMagick's convert reads the reference pictures; install imagemagick";
+        dir = std::make_unique<ScratchDirectory>();
+        buildScene();
+        ASSERT_FALSE(loadFailed);
+        frame();
+    }
+    void TearDown() override {
+        destroyScene();
+        dir.reset();
+        PictureSceneTest::TearDown();
+    }
+
+    void checkPose(const std::string& pose, const std::vector<int>& phases) {
+        const char* writeTo = std::getenv("EMBM_WRITE_PICTURES");
+        for (int phase : phases) {
+            SCOPED_TRACE("pose " + pose + ", phase " + std::to_string(phase));
+            Picture sphereMap, picture;
+            ASSERT_TRUE(takePhasePictures(*dir, phase, sphereMap, picture));
+            char name[64];
+            std::snprintf(name, sizeof name, "%s-phase%02d.png", pose.c_str(), phase);
+            const std::string sphereName = pose + "-spheremap.png";
+            if (writeTo && *writeTo) {
+                // The sphere map depends on the camera alone: one per pose.
+                if (phase == phases.front()) {
+                    ASSERT_TRUE(writePng(sphereMap, std::string(writeTo) + "/" + sphereName));
+                }
+                ASSERT_TRUE(writePng(picture, std::string(writeTo) + "/" + name));
+                continue;
+            }
+            expectSamePicture(sphereMap, referencePicture(sphereName), "F11");
+            expectSamePicture(picture, referencePicture(name), "F12");
+        }
+    }
+
+    std::unique_ptr<ScratchDirectory> dir;
+};
+
+}  // namespace
+
+TEST_F(PhasePictures, StartViewAllPhases) { checkPose("start", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}); }
+
+// Turned left and up from the reset view: another part of the environment in
+// the sphere map, and a cube that shows three faces.
+TEST_F(PhasePictures, TurnedViewSphereMapAndBumpMappedSphereAndCube) {
+    turnLeftAndUp();
+    checkPose("turned", {1, 4, 10});
+}
