@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "platform/gl/standin_program_cache.h"
 #include "platform/gl/standin_program_text.h"
 #include "platform/gl/standin_unit_state.h"
@@ -45,15 +46,6 @@ struct StandInState {
 StandInState state;
 ProgramCache programs;
 
-bool listed(const char* list, const char* name) {
-    const std::size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        bool startsName = p == list || p[-1] == ' ';
-        bool endsName = p[length] == '\0' || p[length] == ' ';
-        if (startsName && endsName) return true;
-    }
-    return false;
-}
 
 void recordError(GLenum error) {
     if (state.pendingError == GL_NO_ERROR) state.pendingError = error;
@@ -535,8 +527,8 @@ void installEnvmapBumpmapStandIn() {
     programs.forget();
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
-    if (!extensions || listed(extensions, EXTENSION_NAME)) return;
-    if (!listed(extensions, "GL_ARB_fragment_program") || !listed(extensions, "GL_ARB_multitexture")) return;
+    if (!extensions || extensionListed(extensions, EXTENSION_NAME)) return;
+    if (!extensionListed(extensions, "GL_ARB_fragment_program") || !extensionListed(extensions, "GL_ARB_multitexture")) return;
     if (!driverHasEntries()) return;
 
     keepPendingDriverError();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gl/envmap_bumpmap_standin.h"
+#include "platform/gl/gl_features.h"
 
 GLTable glTable{};
 GLTable glDriver{};
@@ -24,6 +25,7 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     // GLU is a library of its own, not part of the driver.
     glDriver.gluPerspective = &::gluPerspective;
     glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
+    discoverGLFeatures(resolve);
     glTable = glDriver;
     installEnvmapBumpmapStandIn();
 }

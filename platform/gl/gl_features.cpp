@@ -1,0 +1,68 @@
+#define EMBM_GL_NO_MACROS
+#include "platform/gl/gl_features.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gl/gl_api.h"
+
+GLFeatures glFeatures;
+
+bool extensionListed(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+        bool startsName = p == list || p[-1] == ' ';
+        bool endsName = p[length] == '\0' || p[length] == ' ';
+        if (startsName && endsName) return true;
+    }
+    return false;
+}
+
+namespace {
+
+int majorVersion() {
+    const char* version = reinterpret_cast<const char*>(glDriver.glGetString(GL_VERSION));
+    return version ? std::atoi(version) : 0;
+}
+
+template <typename F>
+void resolveInto(F& entry, void* (*resolve)(const char*), const char* name) {
+    entry = reinterpret_cast<F>(resolve(name));
+}
+
+void resolveExtNames(void* (*resolve)(const char*)) {
+    resolveInto(glDriver.glGenFramebuffers, resolve, "glGenFramebuffersEXT");
+    resolveInto(glDriver.glDeleteFramebuffers, resolve, "glDeleteFramebuffersEXT");
+    resolveInto(glDriver.glBindFramebuffer, resolve, "glBindFramebufferEXT");
+    resolveInto(glDriver.glFramebufferTexture2D, resolve, "glFramebufferTexture2DEXT");
+    resolveInto(glDriver.glCheckFramebufferStatus, resolve, "glCheckFramebufferStatusEXT");
+    resolveInto(glDriver.glGenRenderbuffers, resolve, "glGenRenderbuffersEXT");
+    resolveInto(glDriver.glDeleteRenderbuffers, resolve, "glDeleteRenderbuffersEXT");
+    resolveInto(glDriver.glBindRenderbuffer, resolve, "glBindRenderbufferEXT");
+    resolveInto(glDriver.glRenderbufferStorage, resolve, "glRenderbufferStorageEXT");
+    resolveInto(glDriver.glFramebufferRenderbuffer, resolve, "glFramebufferRenderbufferEXT");
+    resolveInto(glDriver.glGenerateMipmap, resolve, "glGenerateMipmapEXT");
+}
+
+bool haveFramebufferEntries() {
+    return glDriver.glGenFramebuffers && glDriver.glDeleteFramebuffers && glDriver.glBindFramebuffer &&
+           glDriver.glFramebufferTexture2D && glDriver.glCheckFramebufferStatus && glDriver.glGenRenderbuffers &&
+           glDriver.glDeleteRenderbuffers && glDriver.glBindRenderbuffer && glDriver.glRenderbufferStorage &&
+           glDriver.glFramebufferRenderbuffer && glDriver.glGenerateMipmap;
+}
+
+}  // namespace
+
+void discoverGLFeatures(void* (*resolve)(const char* name)) {
+    glFeatures = GLFeatures{};
+    if (!glDriver.glGetString) return;
+    const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
+    if (!extensions) extensions = "";
+    // Resolvers such as glXGetProcAddress answer any name, so the strings
+    // decide what exists.
+    bool core = majorVersion() >= 3 || extensionListed(extensions, "GL_ARB_framebuffer_object");
+    bool ext = extensionListed(extensions, "GL_EXT_framebuffer_object");
+    if (!core && ext) resolveExtNames(resolve);
+    glFeatures.framebufferObject = (core || ext) && haveFramebufferEntries();
+    glFeatures.generateMipmap = (core || ext) && glDriver.glGenerateMipmap != nullptr;
+}
