@@ -3,7 +3,7 @@
 
 
 #include "image/image_readers.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"

@@ -1,7 +1,7 @@
 // The empty render target that receives the sphere map every frame.
 #include "texture/texture.h"
 
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "texture/texture_upload.h"
 
 void Texture::createRenderTarget(int width, int height, bool repeat, int filterMode) {

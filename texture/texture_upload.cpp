@@ -1,6 +1,6 @@
 #include "texture/texture_upload.h"
 
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 
 bool isMipmappedMode(int filterMode) { return filterMode >= 2; }
 

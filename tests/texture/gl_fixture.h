@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
 
 class MesaTextureTest : public testing::Test {
