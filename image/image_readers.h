@@ -13,9 +13,10 @@ void extensionOf(const char* path, char out[5]);
 // extension gives an empty Image without touching the file.
 Image readImageByExtension(const char* path, const char* lowercasedExtension);
 
-// Uncompressed BMP of 1, 4, 8, 24 or 32 bits, bottom-up. Palette pictures
-// and padded 24-bit rows come back red-first; unpadded 24-bit and 32-bit
-// rows come back as stored, blue-first.
+// Uncompressed BMP of 1, 4, 8, 24 or 32 bits, bottom-up, with an information
+// header of 40 bytes or more and the rows where bfOffBits puts them, past the
+// headers and the palette. Palette pictures and padded 24-bit rows come back
+// red-first; unpadded 24-bit and 32-bit rows come back as stored, blue-first.
 Image readBmp(const char* path);
 
 // TGA true colour, raw (16, 24, 32 bits) or run-length (24, 32 bits).
