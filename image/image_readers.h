@@ -19,7 +19,9 @@ Image readImageByExtension(const char* path, const char* lowercasedExtension);
 // red-first; unpadded 24-bit and 32-bit rows come back as stored, blue-first.
 Image readBmp(const char* path);
 
-// TGA true colour, raw (16, 24, 32 bits) or run-length (24, 32 bits).
+// TGA true colour, raw (16, 24, 32 bits) or run-length (24, 32 bits). A
+// colour map, which true colour does not use, is skipped; pixels stored from
+// the top or from the right are put in the bottom-left order.
 Image readTga(const char* path);
 
 // JPEG through libjpeg, turned bottom row first.

@@ -223,6 +223,13 @@ TEST_F(BrokenFiles, TgaFilesDamagedAnywhereAreRefused) {
             {"height 0", [](Bytes& b) { put16(b, 14, 0); }},
             {"65535 x 65535", [](Bytes& b) { put16(b, 12, 0xFFFF); put16(b, 14, 0xFFFF); }},
             {"one more row", [](Bytes& b) { put16(b, 14, 6); }},
+            // A colour map announced over data that are pixels.
+            {"colour map taking one pixel", [pixelBytes](Bytes& b) {
+                 b[1] = 1; put16(b, 5, 1); b[7] = static_cast<std::uint8_t>(8 * pixelBytes); }},
+            {"colour map of 15-bit entries taking a pixel or more", [pixelBytes](Bytes& b) {
+                 b[1] = 1; put16(b, 5, static_cast<unsigned>(pixelBytes) / 2 + 1); b[7] = 15; }},
+            {"colour map longer than the file", [](Bytes& b) { b[1] = 1; put16(b, 5, 0xFFFF); b[7] = 32; }},
+            {"colour map of 255-bit entries", [](Bytes& b) { b[1] = 1; put16(b, 5, 0xFFFF); b[7] = 255; }},
         };
         damages.insert(damages.end(), more.begin(), more.end());
         if (kind.imageType == 10) {
