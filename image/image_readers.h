@@ -27,6 +27,8 @@ Image readTga(const char* path);
 // JPEG through libjpeg, turned bottom row first.
 Image readJpeg(const char* path);
 
-// JPEG through libjpeg, rows in the file's order (top row first). A file that
-// the library cannot decode, or that ends early, gives an empty Image.
+// JPEG through libjpeg, rows in the file's order (top row first): grey as one
+// byte per pixel, colour and Adobe CMYK or YCCK inks as RGB. A file that the
+// library cannot decode, that ends early, or whose four components follow no
+// Adobe convention gives an empty Image.
 Image decodeJpeg(const char* path);
