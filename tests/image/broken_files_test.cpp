@@ -286,6 +286,7 @@ TEST_F(BrokenFiles, JpegFilesTruncatedOrUndecodableAreRefusedAndTheProcessGoesOn
         {"baseline.jpg", "-quality 80 -sampling-factor 2x2"},
         {"progressive.jpg", "-quality 80 -interlace Plane"},
         {"grey.jpg", "-colorspace Gray -type Grayscale -quality 70"},
+        {"ycck.jpg", "-colorspace CMYK -quality 80"},
     };
     for (const auto& kind : kinds) {
         const Bytes good = make(kind.name, "-size 19x13 plasma:fractal", kind.options, "JPEG:");
