@@ -37,6 +37,7 @@ Scene::Scene() {
         return;
     }
     loadRenderSettings(SETTINGS_PATH, sphereMapSize, textureFilter);
+    configuredSphereMapSize = sphereMapSize;
     if (!checkRequiredCapabilities()) {
         loadFailed = true;
         return;
@@ -94,12 +95,10 @@ void Scene::windowSize(int& width, int& height) const {
 
 // The sphere map is rendered into the lower-left square of the back buffer
 // and copied into a texture of the same side, so the side must fit both the
-// driver's texture limit and the client area. A side that does not is reduced
-// to the largest power of two that does.
-void Scene::fitSphereMapSize() {
-    if (sphereMapSize <= 0) sphereMapSize = DEFAULT_SPHERE_MAP_SIZE;
-    int width = 0, height = 0;
-    windowSize(width, height);
+// driver's texture limit and the client area. A configured side that does not
+// is reduced to the largest power of two that does.
+void Scene::fitSphereMapSize(int width, int height) {
+    sphereMapSize = configuredSphereMapSize > 0 ? configuredSphereMapSize : DEFAULT_SPHERE_MAP_SIZE;
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
     if (width > 0 && width < limit) limit = width;
     if (height > 0 && height < limit) limit = height;
@@ -110,7 +109,9 @@ void Scene::fitSphereMapSize() {
 }
 
 void Scene::loadResources() {
-    fitSphereMapSize();
+    int width = 0, height = 0;
+    windowSize(width, height);
+    fitSphereMapSize(width, height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     baseTexture.loadFromFile(BASE_PATH, false, 3, false);
     // Built with the kept bumpiness, so that after F1 the surface looks as it
@@ -185,9 +186,25 @@ void Scene::initGLState() {
 }
 
 void Scene::resize(int width, int height) {
+    const bool changed = width != viewportWidth || height != viewportHeight;
     viewportWidth = width;
     viewportHeight = height;
     setPerspective(width, height);
+    if (changed) followClientSize(width, height);
+}
+
+// A new client area (not a minimized window, which has none): the q3 pin
+// point moves to its centre, and the sphere map is fitted to it again, from
+// the configured side, so that a smaller window still holds the whole map and
+// a larger one gets the configured side back.
+void Scene::followClientSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (camera) camera->setViewSize(width, height);
+    if (!sphereMapTexture.textureId) return;
+    const int previous = sphereMapSize;
+    fitSphereMapSize(width, height);
+    if (sphereMapSize != previous)
+        sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
 }
 
 void Scene::setPerspective(int width, int height) {

@@ -68,8 +68,11 @@ bool enterFullscreenOrAsk(int width, int height, int colorBits) {
 
     if (const char* text = displayChangeText(result))
         MessageBox(nullptr, text, DISPLAY_MODE_CAPTION, MB_OK | MB_ICONSTOP);
-    if (MessageBox(nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?", "Chyba",
-                   MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+    // A box that could not be shown at all (MessageBox answers 0) goes on in
+    // a window, as Yes does.
+    const int answer = MessageBox(nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                                  "Chyba", MB_YESNO | MB_ICONEXCLAMATION);
+    if (answer == IDYES || answer == 0) {
         settings.fullscreen = false;
         return true;
     }
