@@ -21,7 +21,8 @@ Image readBmp(const char* path);
 // TGA true colour, raw (16, 24, 32 bits) or run-length (24, 32 bits).
 Image readTga(const char* path);
 
-// JPEG through libjpeg, turned bottom row first.
+// JPEG through libjpeg, each scanline decoded straight into its row, bottom
+// row first.
 Image readJpeg(const char* path);
 
 // JPEG through libjpeg, rows in the file's order (top row first). A file that

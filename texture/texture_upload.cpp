@@ -107,6 +107,11 @@ void uploadImage(GLenum target, GLenum bindTarget, const Image& image, const Tra
     if (!uploadWithMipChain(target, image, format)) uploadWithDriverMipmaps(target, bindTarget, image, format);
 }
 
+void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& format) {
+    UnpackAlignment alignment(rowsUnaligned(image.width, image.bytesPerPixel));
+    glTexSubImage2D(target, 0, 0, 0, image.width, image.height, format.format, GL_UNSIGNED_BYTE, image.pixels);
+}
+
 bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format) {
     const int channels = image.bytesPerPixel;
     std::uint8_t* chain = allocatePixels(mipChainBytes(image.width, image.height, channels));

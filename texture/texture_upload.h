@@ -42,6 +42,9 @@ bool chooseTransferFormat(Image& image, bool compress, TransferFormat& out);
 void uploadImage(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
                  int filterMode);
 
+// New pixels for level 0 of the bound texture, of its size and format.
+void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& format);
+
 // Level 0 and every level below it, down to 1 x 1, made by halving on the
 // processor. False, with nothing uploaded, when its memory cannot be had.
 bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format);
