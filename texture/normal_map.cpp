@@ -53,9 +53,8 @@ bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float 
         fillRowSums(heightMap.pixels + below * rowBytes, heightMap.pixels + y * rowBytes,
                     heightMap.pixels + above * rowBytes, width, heightMap.bytesPerPixel, columnSums,
                     rowDifferences);
-        sobelSums(columnSums, rowDifferences, width, dx, dy);
-        normalsFromSums(kernel, dx, dy, width, scale, normalMap.pixels + static_cast<std::size_t>(y) * outRowBytes,
-                        channels);
+        normalsFromRowSums(kernel, columnSums, rowDifferences, width, scale,
+                           normalMap.pixels + static_cast<std::size_t>(y) * outRowBytes, channels, dx, dy);
     }
     delete[] scratch;
     return true;

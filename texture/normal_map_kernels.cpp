@@ -133,12 +133,12 @@ struct EightSlopes {
     __m256 x, y, lengthSquared;  // lengthSquared = x x + y y + 1
 };
 
-EMBM_AVX2 inline EightSlopes eightSlopes(const NormalSum* dx, const NormalSum* dy, float scale) {
+EMBM_AVX2 inline EightSlopes eightSlopes(__m128i dx16, __m128i dy16, float scale) {
     const __m256 scales = _mm256_set1_ps(scale);
     const __m256 inverse = _mm256_set1_ps(INVERSE_255);
     EightSlopes s;
-    s.x = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(loadEightSums(dx))), inverse);
-    s.y = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(loadEightSums(dy))), inverse);
+    s.x = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dx16)), inverse);
+    s.y = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dy16)), inverse);
     s.lengthSquared = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s.x, s.x), _mm256_mul_ps(s.y, s.y)), _mm256_set1_ps(1.0f));
     return s;
 }
@@ -177,6 +177,17 @@ EMBM_AVX2 inline __m256i eightExactNormals(const EightSlopes& s) {
 
 // Eight pixels as lanes of 0x00BBGGRR: storeNormal on eight lanes.
 EMBM_AVX2 inline __m256i eightNormals(const NormalSum* dx, const NormalSum* dy, float scale) {
+    return eightExactNormals(eightSlopes(loadEightSums(dx), loadEightSums(dy), scale));
+}
+
+// Eight pixels straight from the padded row sums (see sobelSums), without
+// the Sobel sums going through memory.
+EMBM_AVX2 inline __m256i eightNormalsFromRowSums(const NormalSum* columnSums, const NormalSum* rowDifferences,
+                                                 float scale) {
+    __m128i dx = _mm_sub_epi16(loadEightSums(columnSums), loadEightSums(columnSums + 2));
+    __m128i middle = loadEightSums(rowDifferences + 1);
+    __m128i dy = _mm_add_epi16(_mm_add_epi16(loadEightSums(rowDifferences), loadEightSums(rowDifferences + 2)),
+                               _mm_add_epi16(middle, middle));
     return eightExactNormals(eightSlopes(dx, dy, scale));
 }
 
@@ -204,6 +215,40 @@ EMBM_AVX2 void storeAvx2(std::uint8_t* out, const NormalSum* dx, const NormalSum
         }
     }
     storePlain(out, dx, dy, i, count, scale, channels);
+}
+
+EMBM_AVX2 void rowSumsToNormalsAvx2(const NormalSum* columnSums, const NormalSum* rowDifferences, int count,
+                                    float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy) {
+    int i = 0;
+    if (channels == 4) {
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                                _mm256_or_si256(eightNormalsFromRowSums(columnSums + i, rowDifferences + i, scale), alpha));
+    }
+    if (i == count) return;
+    sobelSums(columnSums + i, rowDifferences + i, count - i, dx + i, dy + i);
+    storeAvx2(out + channels * i, dx + i, dy + i, count - i, scale, channels);
+}
+
+EMBM_AVX2 inline __m256i sixteenHeights(const std::uint8_t* bytes) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Sixteen columns per step of a one-channel height map; returns how many
+// columns it did.
+EMBM_AVX2 int fillGreyRowSumsAvx2(const std::uint8_t* below, const std::uint8_t* here, const std::uint8_t* above,
+                                  int width, NormalSum* columnSums, NormalSum* rowDifferences) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i b = sixteenHeights(below + x);
+        __m256i h = sixteenHeights(here + x);
+        __m256i a = sixteenHeights(above + x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columnSums + x + 1),
+                            _mm256_add_epi16(_mm256_add_epi16(b, a), _mm256_add_epi16(h, h)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rowDifferences + x + 1), _mm256_sub_epi16(b, a));
+    }
+    return x;
 }
 #endif
 
@@ -239,6 +284,10 @@ NormalMapKernel fastestKernel() {
 void fillRowSums(const std::uint8_t* below, const std::uint8_t* here, const std::uint8_t* above, int width,
                  int stride, NormalSum* columnSums, NormalSum* rowDifferences) {
     int x = 0;
+#if EMBM_HAS_AVX2
+    if (stride == 1 && fastestKernel() == NormalMapKernel::Avx2)
+        x = fillGreyRowSumsAvx2(below, here, above, width, columnSums, rowDifferences);
+#endif
 #if EMBM_HAS_SSE2
     if (stride == 1) {
         const __m128i zero = _mm_setzero_si128();
@@ -282,6 +331,18 @@ void sobelSums(const NormalSum* columnSums, const NormalSum* rowDifferences, int
         dx[x] = static_cast<NormalSum>(columnSums[x] - columnSums[x + 2]);
         dy[x] = static_cast<NormalSum>(rowDifferences[x] + 2 * rowDifferences[x + 1] + rowDifferences[x + 2]);
     }
+}
+
+void normalsFromRowSums(NormalMapKernel kernel, const NormalSum* columnSums, const NormalSum* rowDifferences,
+                        int count, float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy) {
+#if EMBM_HAS_AVX2
+    if (kernel == NormalMapKernel::Avx2) {
+        rowSumsToNormalsAvx2(columnSums, rowDifferences, count, scale, out, channels == 4 ? 4 : 3, dx, dy);
+        return;
+    }
+#endif
+    sobelSums(columnSums, rowDifferences, count, dx, dy);
+    normalsFromSums(kernel, dx, dy, count, scale, out, channels);
 }
 
 void normalsFromSums(NormalMapKernel kernel, const NormalSum* dx, const NormalSum* dy, int count, float scale,

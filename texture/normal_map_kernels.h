@@ -40,6 +40,12 @@ void sobelSums(const NormalSum* columnSums, const NormalSum* rowDifferences, int
 void normalsFromSums(NormalMapKernel kernel, const NormalSum* dx, const NormalSum* dy, int count, float scale,
                      std::uint8_t* out, int channels = 3);
 
+// sobelSums and normalsFromSums of one row in one; dx and dy (count
+// entries each) are scratch space. The AVX2 kernel forms the four-byte
+// pixels straight from the row sums.
+void normalsFromRowSums(NormalMapKernel kernel, const NormalSum* columnSums, const NormalSum* rowDifferences,
+                        int count, float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy);
+
 // computeNormalMap with a chosen kernel (the tests hold them all to one
 // reference; computeNormalMap takes the fastest).
 bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap,
