@@ -24,7 +24,8 @@ Image readBmp(const char* path);
 // the top or from the right are put in the bottom-left order.
 Image readTga(const char* path);
 
-// JPEG through libjpeg, turned bottom row first.
+// JPEG through libjpeg, each scanline decoded straight into its row, bottom
+// row first.
 Image readJpeg(const char* path);
 
 // JPEG through libjpeg, rows in the file's order (top row first): grey as one

@@ -1,5 +1,6 @@
 // JPEG files through libjpeg: the standard file source, default
-// decompression parameters, one pass of scanlines into the Image's block.
+// decompression parameters, one pass of scanlines into the Image's block,
+// each scanline written straight to its row (bottom row first for readJpeg).
 //
 // The library reports fatal errors through error_exit, which must not
 // return. Ours jumps back to decodeJpeg's decoding step, so that a corrupt
@@ -97,7 +98,7 @@ void inkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width) {
 
 // The library's calls in order. False when the library gave up (it jumped
 // here) or the picture is one this program does not hold.
-bool runDecoder(JpegDecoding& d, std::FILE* file) {
+bool runDecoder(JpegDecoding& d, std::FILE* file, bool bottomRowFirst) {
     if (setjmp(d.errors.escape) != 0) return false;
 
     jpeg_create_decompress(&d.info);
@@ -130,7 +131,10 @@ bool runDecoder(JpegDecoding& d, std::FILE* file) {
         if (!d.ink) return false;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(d.info.image_width) * static_cast<std::size_t>(components);
-    for (JDIMENSION i = 0; i < d.info.image_height; ++i) d.rows[i] = d.image.pixels + i * rowBytes;
+    for (JDIMENSION i = 0; i < d.info.image_height; ++i) {
+        const JDIMENSION row = bottomRowFirst ? d.info.image_height - 1 - i : i;
+        d.rows[i] = d.image.pixels + row * rowBytes;
+    }
 
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION done = d.info.output_scanline;
@@ -145,9 +149,7 @@ bool runDecoder(JpegDecoding& d, std::FILE* file) {
     return true;
 }
 
-}  // namespace
-
-Image decodeJpeg(const char* path) {
+Image decodeRows(const char* path, bool bottomRowFirst) {
     InputFile file(path);
     if (!file.isOpen()) return Image{};
 
@@ -157,7 +159,7 @@ Image decodeJpeg(const char* path) {
     d.errors.standard.emit_message = quietMessage;
     d.errors.standard.output_message = noOutput;
 
-    const bool decoded = runDecoder(d, file.stream());
+    const bool decoded = runDecoder(d, file.stream(), bottomRowFirst);
     jpeg_destroy_decompress(&d.info);
     delete[] d.rows;
     delete[] d.ink;
@@ -168,8 +170,8 @@ Image decodeJpeg(const char* path) {
     return d.image;
 }
 
-Image readJpeg(const char* path) {
-    Image image = decodeJpeg(path);
-    flipRows(image);
-    return image;
-}
+}  // namespace
+
+Image decodeJpeg(const char* path) { return decodeRows(path, false); }
+
+Image readJpeg(const char* path) { return decodeRows(path, true); }

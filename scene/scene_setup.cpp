@@ -14,6 +14,7 @@
 #include "shell/render_settings.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "texture/skybox_faces.h"
 
 namespace {
@@ -42,15 +43,18 @@ Scene::Scene() {
         loadFailed = true;
         return;
     }
+    startupStep("capabilities");
 
     font = new (std::nothrow) Font(FONT_PATH, loadFailed);
     if (!font) loadFailed = true;
     if (loadFailed) return;
 
     drawSplash();
+    startupStep("splash");
     loadResources();
     createCamera();
     if (!loadFailed) initGLState();
+    startupStep("camera and GL state");
 }
 
 Scene::~Scene() { release(); }
@@ -113,12 +117,17 @@ void Scene::loadResources() {
     windowSize(width, height);
     fitSphereMapSize(width, height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    startupStep("sphere-map target");
     baseTexture.loadFromFile(BASE_PATH, false, 3, false);
+    startupStep("base texture");
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
     bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    startupStep("bump texture");
     loadSkyboxFaces(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
+    startupStep("skybox faces");
     cubeMapTexture.loadCubeMap(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, textureFilter, false);
+    startupStep("cube map");
 }
 
 // A new Camera starts in q3 mode with the orbit bit set; the kept camera and

@@ -7,6 +7,7 @@
 #include "shell/scene_calls.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "shell/window.h"
 
 namespace {
@@ -41,12 +42,14 @@ bool openWindow() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     shellState.instanceHandle = instance;
     if (loadSettings()) askFullscreen();
+    startupStep("settings");
     if (!openWindow()) return FAILED_TO_OPEN;
 
     // Escape is a normal end (0); closing the window ends with WM_QUIT's code.
     int exitCode = 0;
     MSG msg{};
     bool done = false;
+    bool frameShown = false;
     while (!done) {
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -60,10 +63,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
         const bool rendered = shellState.windowActive && shellState.currentScene;
         if (rendered) renderScene(shellState.currentScene);
-        if (keyState.keys[VK_ESCAPE])
+        if (keyState.keys[VK_ESCAPE]) {
             done = true;
-        else
+        } else {
             SwapBuffers(shellState.deviceContext);
+            if (rendered && !frameShown) {
+                frameShown = true;
+                startupStep("first frame");
+            }
+        }
 
         if (keyState.keys[VK_F1]) {
             keyState.keys[VK_F1] = 0;

@@ -7,6 +7,7 @@
 #include "shell/scene_calls.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -123,6 +124,7 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
                        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, shellState.instanceHandle,
                        nullptr);
     if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.");
+    startupStep("window");
 
     shellState.deviceContext = GetDC(shellState.windowHandle);
     if (!shellState.deviceContext) return failAfterTearDown("Nejde vytvorit GL Device Context.");
@@ -138,10 +140,12 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
     if (!shellState.renderingContext) return failAfterTearDown("Nejde vytvorit GL Rendering Context.");
     if (!wglMakeCurrent(shellState.deviceContext, shellState.renderingContext))
         return failAfterTearDown("Nejde aktivovat GL Rendering Context.");
+    startupStep("context");
 
     ShowWindow(shellState.windowHandle, SW_SHOW);
     SetForegroundWindow(shellState.windowHandle);
     SetFocus(shellState.windowHandle);
+    startupStep("window shown");
 
     Scene* scene = createScene();
     shellState.currentScene = scene;

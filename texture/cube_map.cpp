@@ -101,6 +101,7 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     }
 
     replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    uploaded = Level0{};
     setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
     setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
     for (int i = 0; i < CUBE_FACES; ++i) {

@@ -16,6 +16,7 @@ void Texture::release() {
     // A texture that never met a rendering context has no GL name to delete.
     if (glDeleteTextures) glDeleteTextures(1, &textureId);
     textureId = 0;
+    uploaded = Level0{};
     freeText(path);
     freeText(extension);
     releasePixels(image);
@@ -41,6 +42,23 @@ bool Texture::upload2D(bool repeat, int filterMode, bool compress) {
     TransferFormat format;
     chooseTransferFormat(image, compress, format);
     uploadImage(GL_TEXTURE_2D, GL_TEXTURE_2D, image, format, filterMode);
+    uploaded = Level0{};
+    if (!isMipmappedMode(filterMode)) uploaded = Level0{textureId, image.width, image.height, format.internalFormat};
+    return true;
+}
+
+bool Texture::update2D(bool repeat, int filterMode, bool compress) {
+    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
+    TransferFormat format;
+    chooseTransferFormat(image, compress, format);
+    const bool inPlace = textureId != 0 && uploaded.name == textureId && !isMipmappedMode(filterMode) &&
+                         uploaded.width == image.width && uploaded.height == image.height &&
+                         uploaded.internalFormat == format.internalFormat;
+    if (!inPlace) return upload2D(repeat, filterMode, compress);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    setWrapModes(GL_TEXTURE_2D, repeat);
+    setFilters(GL_TEXTURE_2D, filterMode);
+    replaceLevelZero(GL_TEXTURE_2D, image, format);
     return true;
 }
 
