@@ -110,7 +110,8 @@ e2e_make_workdir() {
 }
 
 # Starts the program (with the arguments that follow it) in the working
-# folder: e2e_start_program PROGRAM [ARGUMENTS...]. The Windows build runs as
+# folder (or in E2E_RUN_FOLDER, when set: an unpacked package's folder, for
+# one): e2e_start_program PROGRAM [ARGUMENTS...]. The Windows build runs as
 # `e2e_start_program tests/windows/wine.sh embm.exe`. A watching subshell
 # writes its exit status to a file, so that e2e_expect_exit can read it after
 # the fact; E2E_PROGRAM_PID is the started process.
@@ -125,9 +126,10 @@ e2e_start_program() {
     done
     E2E_STATUS_FILE="$E2E_WORKDIR/program.status"
     (
-        cd "$E2E_WORKDIR" || exit 99
-        ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "$binary" "${arguments[@]}" >program.out 2>program.err &
-        echo $! >program.pid
+        cd "${E2E_RUN_FOLDER:-$E2E_WORKDIR}" || exit 99
+        ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "$binary" "${arguments[@]}" \
+            >"$E2E_WORKDIR/program.out" 2>"$E2E_WORKDIR/program.err" &
+        echo $! >"$E2E_WORKDIR/program.pid"
         wait $!
         echo $? >"$E2E_STATUS_FILE"
     ) &
