@@ -10,6 +10,8 @@
 // own, and everything in the process while that side draws). With
 // --pictures DIR both sides' frames of every phase are written there as PNG.
 // Usage: bench_reference [rounds] [--pictures DIR]
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +131,7 @@ std::vector<std::uint8_t> withoutAlpha(const std::vector<std::uint8_t>& rgba) {
 }
 
 void writePictures(Sides& sides, const std::string& directory) {
+    mkdir(directory.c_str(), 0755);
     std::printf("\npictures in %s (program-phaseNN.png, reference-phaseNN.png)\n", directory.c_str());
     std::printf("phase  mean difference  pixels within 8 levels\n");
     for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
@@ -149,7 +152,7 @@ void writePictures(Sides& sides, const std::string& directory) {
                              writePng(reference, directory + "/reference-" + name);
         const PictureDifference d = comparePictures(program, reference);
         std::printf("%5d  %8.2f levels  %6.2f %%%s\n", phase, d.meanLevels, 100.0 * d.shareWithin8,
-                    written ? "" : "  (PNG not written: is ImageMagick's convert installed?)");
+                    written ? "" : "  (no PNG: cannot write there, or no ImageMagick convert)");
     }
 }
 
