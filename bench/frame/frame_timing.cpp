@@ -44,13 +44,6 @@ void frameMilliseconds(Scene& scene, int frames, std::vector<double> ms[PHASE_CO
     }
 }
 
-double medianRatio(const std::vector<double>& numerator, const std::vector<double>& denominator) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < numerator.size() && i < denominator.size(); ++i)
-        ratios.push_back(numerator[i] / denominator[i]);
-    return median(ratios);
-}
-
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
     allocations::attribute(true);
     for (int i = 0; i < frames; ++i) {

@@ -11,3 +11,11 @@ inline double median(std::vector<double> samples) {
     const size_t n = samples.size();
     return n % 2 ? samples[n / 2] : 0.5 * (samples[n / 2 - 1] + samples[n / 2]);
 }
+
+// The median of numerator[i] / denominator[i], samples taken pair by pair.
+inline double medianRatio(const std::vector<double>& numerator, const std::vector<double>& denominator) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < numerator.size() && i < denominator.size(); ++i)
+        ratios.push_back(numerator[i] / denominator[i]);
+    return median(ratios);
+}

@@ -103,13 +103,6 @@ struct Sides {
     }
 };
 
-double medianRatio(const std::vector<double>& numerator, const std::vector<double>& denominator) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < numerator.size() && i < denominator.size(); ++i)
-        ratios.push_back(numerator[i] / denominator[i]);
-    return median(ratios);
-}
-
 bool writePng(const std::vector<std::uint8_t>& rgb, const std::string& path) {
     const std::string ppm = path + ".ppm";
     FILE* out = std::fopen(ppm.c_str(), "wb");
