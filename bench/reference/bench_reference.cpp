@@ -203,15 +203,21 @@ int main(int argc, char** argv) {
                         (program ? programMs : referenceMs)[phase].push_back(sides.timedFrames(program, phase));
                 }
 
-            std::printf("phase  program ms  reference ms  program / reference (median of %d pairs; aim: at most 1.1)\n",
+            std::printf("program / reference per phase: median of %d pairs, and the quartiles (aim: at most 1.1)\n",
                         rounds);
+            std::printf("phase  program ms  reference ms  ratio  quartiles\n");
             std::string everyPhase;
-            double phase4 = 0.0;
+            double phase4 = 0.0, phase4Low = 0.0, phase4High = 0.0;
             for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
-                const double ratio = medianRatio(programMs[phase], referenceMs[phase]);
-                if (phase == 4) phase4 = ratio;
-                std::printf("%5d  %10.3f  %12.3f  %.3f\n", phase, median(programMs[phase]), median(referenceMs[phase]),
-                            ratio);
+                const std::vector<double> ratios = pairRatios(programMs[phase], referenceMs[phase]);
+                const double ratio = median(ratios);
+                if (phase == 4) {
+                    phase4 = ratio;
+                    phase4Low = quantile(ratios, 0.25);
+                    phase4High = quantile(ratios, 0.75);
+                }
+                std::printf("%5d  %10.3f  %12.3f  %.3f  %.3f-%.3f\n", phase, median(programMs[phase]),
+                            median(referenceMs[phase]), ratio, quantile(ratios, 0.25), quantile(ratios, 0.75));
                 char item[24];
                 std::snprintf(item, sizeof item, "%s%d: %.2f", phase == 1 ? "" : ", ", phase, ratio);
                 everyPhase += item;
@@ -253,7 +259,8 @@ int main(int argc, char** argv) {
             if (!allocations::countsMalloc()) std::printf("(malloc is not counted in this build)\n");
 
             // The lines scripts/bench copies into the table of bench/README.md.
-            std::printf("\nrow: | phase 4 / reference program (bench_reference) | %.2f | <= 1.1 |\n", phase4);
+            std::printf("\nrow: | phase 4 / reference program (bench_reference; quartiles) | %.2f (%.2f-%.2f) | <= 1.1 |\n",
+                        phase4, phase4Low, phase4High);
             std::printf("row: | every phase / reference program (bench_reference) | %s | <= 1.1 |\n",
                         everyPhase.c_str());
             std::printf("row: | reference program's own EMBM / plain (bench_reference) | %s | (for comparison) |\n",
