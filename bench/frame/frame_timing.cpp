@@ -1,51 +1,47 @@
 // Frame-timing harness: a whole Scene on real Mesa, offscreen at 800 x 600.
 //
-// Renders N frames of each of the eleven phases, the phases taking turns
-// (each frame finished with glFinish, as the buffer swap would), prints the mean frame time per phase
-// and the ratio of each bump-mapping phase to the plain environment-mapping
-// phase of the same object, then counts heap allocations across 1000 frames
-// without key presses, each put down to the program or to a library.
+// Renders frames of each of the eleven phases, the phases taking turns in
+// rounds (each frame finished with glFinish, as the buffer swap would),
+// prints the median frame time per phase and, for each bump-mapping phase,
+// the median over the rounds of its time divided by the plain
+// environment-mapping phase of the same object in the same round; then
+// counts heap allocations across 1000 frames without key presses, each put
+// down to the program or to a library.
 // Usage: bench_frame [frames per phase]
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
+#include "bench_scene.h"
+#include "median.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
 
-void renderFinished(Scene& scene) {
-    scene.renderFrame();
-    glFinish();
-}
-
-// Mean frame time of every phase. The phases take turns in rounds of a few
-// frames each (the first frame after a switch is not timed), so that a
-// change in the machine's load while the harness runs falls on all phases
-// alike instead of on whichever phase was being measured.
-void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 1]) {
+// Milliseconds per frame of every phase, one sample per round. The phases
+// take turns in rounds of a few frames each (the first frame after a switch
+// is not timed), so that a change in the machine's load while the harness
+// runs falls on all phases alike instead of on whichever phase was being
+// measured, and phases of one round can be compared pair by pair.
+void frameMilliseconds(Scene& scene, int frames, std::vector<double> ms[PHASE_COUNT + 1]) {
     const int perRound = 10;
     const int rounds = (frames + perRound - 1) / perRound;
-    double total[PHASE_COUNT + 1] = {};
     for (int round = 0; round < rounds; ++round) {
         for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
             displayState.phase = phase;
             renderFinished(scene);
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < perRound; ++i) renderFinished(scene);
-            total[phase] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            ms[phase].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / perRound);
         }
     }
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) ms[phase] = total[phase] / (rounds * perRound);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -72,12 +68,15 @@ bool counterSeesTheProgram() {
     return c.programNew >= 2 && (!allocations::countsMalloc() || c.programMalloc >= 1) && text.size() == 100;
 }
 
-void printCounts(const char* what, const allocations::Counts& c) {
+void printCounts(const char* what, const allocations::Counts& c, int frames) {
     std::printf("  %-20s operator new: %zu by the program, %zu inside libraries\n", what, c.programNew,
                 c.libraryNew);
     if (allocations::countsMalloc())
         std::printf("  %-20s malloc family: %zu by the program, %zu inside libraries\n", "", c.programMalloc,
                     c.libraryMalloc);
+    const double total = static_cast<double>(c.programNew + c.libraryNew + c.programMalloc + c.libraryMalloc);
+    std::printf("  %-20s per frame: %.1f by the program, %.1f in the whole process\n", "",
+                static_cast<double>(c.programNew + c.programMalloc) / frames, total / frames);
 }
 
 }  // namespace
@@ -85,43 +84,42 @@ void printCounts(const char* what, const allocations::Counts& c) {
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 200;
     if (frames < 1) frames = 1;
-    const char* source = std::getenv("EMBM_SOURCE_DIR");
-    if (chdir(source && *source ? source : EMBM_DEFAULT_SOURCE_DIR) != 0) {
-        std::perror("chdir to the repository root");
-        return 1;
-    }
+    if (!enterDataDirectory()) return 1;
 
     OffscreenGL gl(800, 600);
     if (!gl.ok()) {
         std::printf("no offscreen GL (%s): nothing measured\n", gl.error().c_str());
         return 0;
     }
-    settings.width = 800;
-    settings.height = 600;
-    settings.fullscreen = true;
-    Scene* scene = new Scene;
-    if (loadFailed) {
-        std::fprintf(stderr, "the Scene could not be set up\n");
-        return 1;
-    }
+    Scene* scene = createBenchScene();
+    if (!scene) return 1;
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("%d frames per phase at 800 x 600, sphere map %d x %d\n\n", frames, scene->sphereMapSize,
                 scene->sphereMapSize);
 
-    double ms[PHASE_COUNT + 1] = {};
-    meanFrameMilliseconds(*scene, frames, ms);
-    std::printf("phase  mean frame time\n");
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) std::printf("%5d  %8.3f ms\n", phase, ms[phase]);
+    std::vector<double> ms[PHASE_COUNT + 1];
+    frameMilliseconds(*scene, frames, ms);
+    std::printf("phase  median frame time\n");
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase) std::printf("%5d  %8.3f ms\n", phase, median(ms[phase]));
 
-    std::printf("\nbump-mapping phase / plain phase of the same object (aim: at most 1.15)\n");
+    std::printf("\nbump-mapping phase / plain phase of the same object, median over %zu rounds (aim: at most 1.15)\n",
+                ms[1].size());
     const struct {
         const char* object;
         int plain;
         int bumped[2];
     } objects[] = {{"sphere", 3, {4, 5}}, {"square", 6, {7, 8}}, {"cube", 9, {10, 11}}};
+    std::string row;
     for (const auto& o : objects)
-        for (int bumped : o.bumped)
-            std::printf("%-7s phase %2d / phase %d = %.3f\n", o.object, bumped, o.plain, ms[bumped] / ms[o.plain]);
+        for (int bumped : o.bumped) {
+            const double ratio = medianRatio(ms[bumped], ms[o.plain]);
+            std::printf("%-7s phase %2d / phase %d = %.3f\n", o.object, bumped, o.plain, ratio);
+            char pair[32];
+            std::snprintf(pair, sizeof pair, "%s%d/%d %.2f", row.empty() ? "" : ", ", bumped, o.plain, ratio);
+            row += pair;
+        }
+    // The line scripts/bench copies into the table of bench/README.md.
+    std::printf("row: | EMBM phase / its plain phase (bench_frame) | %s | <= 1.15 |\n", row.c_str());
 
     // Steady state: every phase has been drawn, so whatever is built once per
     // set-up (the driver's programs, the stand-in's cache) exists already.
@@ -134,10 +132,9 @@ int main(int argc, char** argv) {
     allocations::Counts cycling = countAcross(*scene, 1000, true);
     std::printf("\nheap allocations across 1000 frames without key presses (aim: none by the program;\n"
                 "the GL driver's own, e.g. llvmpipe compiling a shader variant, are shown apart)\n");
-    printCounts("phase 8 only:", still);
-    printCounts("all phases in turn:", cycling);
+    printCounts("phase 8 only:", still, 1000);
+    printCounts("all phases in turn:", cycling, 1000);
 
-    scene->release();
-    delete scene;
+    destroyBenchScene(scene);
     return 0;
 }

@@ -281,5 +281,8 @@ int main(int argc, char** argv) {
     std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 2)\n",
                 median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), rounds);
+    std::printf("row: | start-up / (empty window + decode of every data file) (bench_startup) | %.2f (%.0f ms / %.0f ms) "
+                "| <= 2 |\n",
+                median(ratios), median(sceneTotals), median(floors));
     return 0;
 }

@@ -111,5 +111,7 @@ int main(int argc, char** argv) {
     std::printf("  decode of the file                                %7.3f ms\n", median(decode));
     std::printf("M press / decode = %.2f   (min %.2f, max %.2f; aim: at most 1.5)\n", median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("row: | one M press / decode of bump.jpg (bench_bump_rebuild) | %.2f (%.2f ms / %.2f ms) | <= 1.5 |\n",
+                median(ratios), median(press), median(decode));
     return 0;
 }

@@ -105,6 +105,10 @@ OffscreenGL::~OffscreenGL() {
     glDriver = GLTable{};
 }
 
+bool OffscreenGL::makeCurrent() {
+    return context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+}
+
 std::vector<std::uint8_t> OffscreenGL::readRGBA() const { return readRGBA(0, 0, width_, height_); }
 
 std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) const {

@@ -21,6 +21,8 @@ public:
     const std::string& error() const { return error_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Makes this context current again after another one was.
+    bool makeCurrent();
 
     // RGBA bytes of the frame buffer, bottom row first.
     std::vector<std::uint8_t> readRGBA() const;
