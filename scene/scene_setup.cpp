@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "font/font.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "scene/display_state.h"
 #include "scene/gl_capabilities.h"
 #include "scene/overlay_text.h"
@@ -92,14 +93,14 @@ void Scene::windowSize(int& width, int& height) const {
     }
 }
 
-// The sphere map is rendered into the lower-left square of the back buffer
-// and copied into a texture of the same side, so the side must fit both the
-// driver's texture limit and the client area. A side that does not is reduced
-// to the largest power of two that does.
-void Scene::fitSphereMapSize() {
+// The side of the sphere map must fit the driver's texture limit. Where the
+// map is copied from the lower-left square of the back buffer it must fit
+// the client area as well; drawn through its own framebuffer it need not. A
+// side that does not fit is reduced to the largest power of two that does.
+void Scene::fitSphereMapSize(bool withinWindow) {
     if (sphereMapSize <= 0) sphereMapSize = DEFAULT_SPHERE_MAP_SIZE;
     int width = 0, height = 0;
-    windowSize(width, height);
+    if (withinWindow) windowSize(width, height);
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
     if (width > 0 && width < limit) limit = width;
     if (height > 0 && height < limit) limit = height;
@@ -110,8 +111,15 @@ void Scene::fitSphereMapSize() {
 }
 
 void Scene::loadResources() {
-    fitSphereMapSize();
+    fitSphereMapSize(!glFeatures.framebufferObject);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    if (glFeatures.framebufferObject && !sphereMapTexture.framebuffer) {
+        // The driver refused the framebuffer: the map is copied after all.
+        const int side = sphereMapSize;
+        fitSphereMapSize(true);
+        if (sphereMapSize != side)
+            sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    }
     baseTexture.loadFromFile(BASE_PATH, false, 3, false);
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
