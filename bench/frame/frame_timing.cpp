@@ -1,20 +1,27 @@
 // Frame-timing harness: a whole Scene on real Mesa, offscreen at 800 x 600.
 //
-// Renders N frames of each of the eleven phases, the phases taking turns
-// (each frame finished with glFinish, as the buffer swap would), prints the mean frame time per phase
+// Renders N frames of each of the eleven phases and N sphere-map passes
+// alone, taking turns (each finished with glFinish, as the buffer swap
+// would), prints the mean frame time per phase with the pass's share of it
 // and the ratio of each bump-mapping phase to the plain environment-mapping
-// phase of the same object, then counts heap allocations across 1000 frames
-// without key presses, each put down to the program or to a library.
+// phase of the same object. Then times the sphere-map pass drawn through its
+// framebuffer against a second Scene that copies it from the back buffer
+// (framebuffer objects hidden), alone and as what a second pass adds to a
+// frame, and counts heap allocations across 1000
+// frames without key presses, each put down to the program or to a library.
 // Usage: bench_frame [frames per phase]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
 #include "shell/load_failed.h"
@@ -28,24 +35,79 @@ void renderFinished(Scene& scene) {
     glFinish();
 }
 
-// Mean frame time of every phase. The phases take turns in rounds of a few
-// frames each (the first frame after a switch is not timed), so that a
-// change in the machine's load while the harness runs falls on all phases
-// alike instead of on whichever phase was being measured.
-void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 1]) {
-    const int perRound = 10;
-    const int rounds = (frames + perRound - 1) / perRound;
-    double total[PHASE_COUNT + 1] = {};
+void passFinished(Scene& scene) {
+    scene.renderSphereMapPass();
+    glFinish();
+}
+
+double millisecondsOf(int count, void (*step)(Scene&), Scene& scene) {
+    step(scene);  // the first after a switch is not timed
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) step(scene);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+const int PER_ROUND = 10;
+const int PASS_ALONE = PHASE_COUNT + 1;
+
+// Mean frame time of every phase, and in ms[PASS_ALONE] that of the
+// sphere-map pass alone (with its own glFinish). They take turns in rounds of a few frames each, so
+// that a change in the machine's load while the harness runs falls on all
+// of them alike instead of on whichever was being measured.
+void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 2]) {
+    const int rounds = (frames + PER_ROUND - 1) / PER_ROUND;
+    double total[PHASE_COUNT + 2] = {};
     for (int round = 0; round < rounds; ++round) {
         for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
             displayState.phase = phase;
-            renderFinished(scene);
-            auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < perRound; ++i) renderFinished(scene);
-            total[phase] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            total[phase] += millisecondsOf(PER_ROUND, renderFinished, scene);
         }
+        total[PASS_ALONE] += millisecondsOf(PER_ROUND, passFinished, scene);
     }
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) ms[phase] = total[phase] / (rounds * perRound);
+    for (int k = 1; k <= PASS_ALONE; ++k) ms[k] = total[k] / rounds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// A frame that draws the sphere map twice: less a plain frame, what the
+// pass adds to a frame (one glFinish for both).
+void frameWithSecondPass(Scene& scene) {
+    scene.renderSphereMapPass();
+    renderFinished(scene);
+}
+
+// Phase-4 frames, frames with a second pass and passes alone of the Scene
+// that draws through the framebuffer and of one that copies, in turn
+// (A B A B); medians of rounds.
+void compareSphereMapPaths(Scene& drawn, Scene& copied, int frames) {
+    const int rounds = (frames + PER_ROUND - 1) / PER_ROUND;
+    struct Path {
+        const char* name;
+        Scene* scene;
+        std::vector<double> frame, twice, alone;
+    } paths[2] = {{"copied from window", &copied, {}, {}, {}}, {"drawn through FBO", &drawn, {}, {}, {}}};
+    displayState.phase = 4;
+    for (int round = 0; round < rounds; ++round) {
+        for (Path& p : paths) p.frame.push_back(millisecondsOf(PER_ROUND, renderFinished, *p.scene));
+        for (Path& p : paths) p.twice.push_back(millisecondsOf(PER_ROUND, frameWithSecondPass, *p.scene));
+        for (Path& p : paths) p.alone.push_back(millisecondsOf(PER_ROUND, passFinished, *p.scene));
+    }
+    std::printf("\nsphere-map pass in phase 4, medians of %d interleaved rounds of %d\n", rounds, PER_ROUND);
+    std::printf("                      frame        pass in a frame       pass alone\n");
+    double frame[2], added[2], alone[2];
+    for (int k = 0; k < 2; ++k) {
+        frame[k] = median(paths[k].frame);
+        added[k] = median(paths[k].twice) - frame[k];
+        alone[k] = median(paths[k].alone);
+        std::printf("  %-18s %8.3f ms  %8.3f ms (%4.1f %%)  %8.3f ms\n", paths[k].name, frame[k], added[k],
+                    100.0 * added[k] / frame[k], alone[k]);
+    }
+    std::printf("  FBO / copy         %8.3f     %8.3f              %8.3f\n", frame[1] / frame[0], added[1] / added[0],
+                alone[1] / alone[0]);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -105,13 +167,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%d frames per phase at 800 x 600, sphere map %d x %d\n\n", frames, scene->sphereMapSize,
+    std::printf("%d frames per phase at 800 x 600, sphere map %d x %d\n", frames, scene->sphereMapSize,
                 scene->sphereMapSize);
 
-    double ms[PHASE_COUNT + 1] = {};
+    std::printf("sphere map %s\n\n", scene->sphereMapTexture.framebuffer
+                                          ? "drawn through its framebuffer"
+                                          : "copied from the back buffer (no framebuffer objects)");
+    double ms[PHASE_COUNT + 2] = {};
     meanFrameMilliseconds(*scene, frames, ms);
-    std::printf("phase  mean frame time\n");
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) std::printf("%5d  %8.3f ms\n", phase, ms[phase]);
+    std::printf("phase  mean frame time  sphere-map pass alone / frame\n");
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase)
+        std::printf("%5d  %8.3f ms      %5.1f %%\n", phase, ms[phase], 100.0 * ms[PASS_ALONE] / ms[phase]);
+    std::printf(" pass  %8.3f ms alone\n", ms[PASS_ALONE]);
 
     std::printf("\nbump-mapping phase / plain phase of the same object (aim: at most 1.15)\n");
     const struct {
@@ -122,6 +189,20 @@ int main(int argc, char** argv) {
     for (const auto& o : objects)
         for (int bumped : o.bumped)
             std::printf("%-7s phase %2d / phase %d = %.3f\n", o.object, bumped, o.plain, ms[bumped] / ms[o.plain]);
+
+    if (scene->sphereMapTexture.framebuffer) {
+        const GLFeatures found = glFeatures;
+        glFeatures.framebufferObject = false;
+        Scene* copying = new Scene;
+        glFeatures = found;
+        if (loadFailed || copying->sphereMapTexture.framebuffer) {
+            std::fprintf(stderr, "the copying Scene could not be set up\n");
+            return 1;
+        }
+        compareSphereMapPaths(*scene, *copying, frames);
+        copying->release();
+        delete copying;
+    }
 
     // Steady state: every phase has been drawn, so whatever is built once per
     // set-up (the driver's programs, the stand-in's cache) exists already.
