@@ -14,7 +14,9 @@ Camera::Camera()
       savedCursor{0, 0},
       dragging(false),
       mouseCaptured(false),
-      mode3ds(false) {
+      mode3ds(false),
+      viewWidth(settings.width),
+      viewHeight(settings.height) {
     for (auto& row : bindings)
         for (unsigned char& key : row) key = NO_KEY;
     enterQ3Mode();
@@ -38,7 +40,21 @@ Camera::~Camera() {
     }
 }
 
-POINT Camera::pinPoint() { return POINT{settings.width / 2, settings.height / 2}; }
+POINT Camera::pinPoint() const { return POINT{viewWidth / 2, viewHeight / 2}; }
+
+// A minimized window (a size of 0) keeps the last pin point. In q3 mode the
+// cursor moves to the new pin point at once, so that the move is not taken
+// for a turn of the mouse.
+void Camera::setViewSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (width == viewWidth && height == viewHeight) return;
+    viewWidth = width;
+    viewHeight = height;
+    if (mouseCaptured) {
+        POINT pin = pinPoint();
+        SetCursorPos(pin.x, pin.y);
+    }
+}
 
 void Camera::reset() {
     if (mouseCaptured) {

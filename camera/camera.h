@@ -76,8 +76,10 @@ public:
 
     // True when the KeyState entry of any key bound to the action is set.
     bool held(CameraAction action) const;
-    // The q3 pin point: the centre of the configured window size.
-    static POINT pinPoint();
+    // The q3 pin point: the centre of the window's client area, at first the
+    // configured window size, then whatever size the Scene passes on.
+    POINT pinPoint() const;
+    void setViewSize(int width, int height);
 
     Vector3 position;
     Vector3 forward;
@@ -98,6 +100,8 @@ public:
     bool mode3ds;
 
 private:
+    int viewWidth;
+    int viewHeight;
     // The second keys of the four actions the mouse buttons drive in q3 mode.
     void bindMouseButtonsAsKeys();
     void turnByCapturedCursor(CameraAmounts& amounts);

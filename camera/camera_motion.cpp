@@ -10,6 +10,7 @@ namespace {
 constexpr float MOVE_SPEED = 5.0f;       // world units per second
 constexpr float SLOW_MOVE_SPEED = 1.0f;  // with Slow held
 constexpr float TURN_FACTOR = 0.3f;      // turn speed in radians per world unit of speed
+constexpr float PI = 3.14159265f;
 
 // Units per frame for the frame rate. A rate that is not a positive number,
 // or so small that the step would be infinite, moves nothing.
@@ -94,14 +95,18 @@ void Camera::rotateWalk(float pitch, float yaw, float /*roll*/) {
     yawAboutWorldY(yaw);
 
     // Pitch about right, stopping exactly at straight up or straight down.
+    // A pitch of half a turn or more passes the pole it heads for whatever
+    // the trial shows; the pole is always the one the pitch turns toward,
+    // so that a large pitch (a fast flick, a slow frame) never lands on the
+    // opposite one.
     const float pitchDegrees = pitch * RAD_TO_DEG;
     Vector3 trial = forward;
     trial.rotate(pitchDegrees, right);
-    if (trial.x * forward.x < 0.0f || trial.z * forward.z < 0.0f) {
+    if (trial.x * forward.x < 0.0f || trial.z * forward.z < 0.0f || std::fabs(pitch) >= PI) {
         // The trial went over a pole: turn up by what is left to the pole,
         // then look straight along the world axis.
-        const float poleY = trial.y > 0.0f ? 1.0f : -1.0f;
-        const float sign = trial.y < 0.0f ? -1.0f : 1.0f;
+        const float poleY = pitch > 0.0f ? 1.0f : -1.0f;
+        const float sign = poleY;
         const float cosine = std::fmax(-1.0f, std::fmin(1.0f, poleY * forward.y));
         up.rotate(sign * std::acos(cosine) * RAD_TO_DEG, right);
         forward.set(0.0f, poleY, 0.0f);

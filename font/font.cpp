@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/startup_steps.h"
+
 namespace {
 
 constexpr int GRID = 16;
@@ -24,7 +26,9 @@ Font::Font(const char* path, bool& failureFlag) {
         failureFlag = true;
         return;
     }
+    startupStep("font texture");
     buildLists();
+    startupStep("font lists");
 }
 
 Font::~Font() {

@@ -3,7 +3,7 @@
 
 // The capabilities header comes first: it brings the Win32 subset in ahead
 // of the GL headers.
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 
 #include "math/matrix4.h"
 #include "math/vector3.h"

@@ -1,6 +1,7 @@
-// Uncompressed Windows bitmaps: 14-byte file header, 40-byte information
-// header, palette (1, 4 and 8 bits) from offset 54, then bottom-up rows
-// padded to four bytes.
+// Uncompressed Windows bitmaps: 14-byte file header, information header of
+// at least 40 bytes (the longer V4 and V5 headers only add fields this reader
+// does not need), palette (1, 4 and 8 bits) right after it, then, from the
+// offset the file header gives, bottom-up rows padded to four bytes.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,9 +11,14 @@
 
 namespace {
 
-constexpr std::size_t HEADERS_SIZE = 14 + 40;
+constexpr std::size_t FILE_HEADER_SIZE = 14;
+constexpr std::uint32_t LEAST_INFO_HEADER_SIZE = 40;
+// The file header and the part of the information header that is read.
+constexpr std::size_t HEADERS_SIZE = FILE_HEADER_SIZE + LEAST_INFO_HEADER_SIZE;
 
 struct BmpHeader {
+    std::uint64_t pixelsAt;  // bfOffBits
+    std::uint64_t infoSize;  // biSize
     std::int64_t width;
     std::int64_t height;
     int bitCount;
@@ -41,6 +47,18 @@ std::uint8_t* readRows(InputFile& file, std::uint64_t stride, std::int64_t heigh
     return rows;
 }
 
+// Moves forward from file offset `from` to `to`; false when `to` lies
+// behind or past the end of the file.
+bool skipTo(InputFile& file, std::uint64_t from, std::uint64_t to) {
+    return to >= from && file.skip(static_cast<std::size_t>(to - from));
+}
+
+// Where the rows start must lie past the headers and the `entries` palette
+// entries that follow them: rows that overlap them are no picture.
+bool rowsFollow(const BmpHeader& header, std::uint64_t entries) {
+    return header.pixelsAt >= FILE_HEADER_SIZE + header.infoSize + entries * 4;
+}
+
 // Palette index of pixel x within a row of 1, 4 or 8 bits per pixel.
 unsigned paletteIndex(const std::uint8_t* row, std::int64_t x, int bitCount) {
     switch (bitCount) {
@@ -57,10 +75,15 @@ Image readPaletteRows(InputFile& file, const BmpHeader& header) {
     // More entries than the indices can reach describe no picture we know.
     if (supplied > tableSize) return result;
 
+    if (!rowsFollow(header, supplied)) return result;
+    const std::uint64_t paletteAt = FILE_HEADER_SIZE + header.infoSize;
+    if (!skipTo(file, HEADERS_SIZE, paletteAt)) return result;
+
     // Entries the file does not supply stay black, so every index the rows
     // can hold has a colour.
     std::uint8_t palette[256 * 4] = {};
     if (!file.read(palette, supplied * 4u)) return result;
+    if (!skipTo(file, paletteAt + supplied * 4u, header.pixelsAt)) return result;
 
     std::size_t size = 0;
     const std::uint64_t stride = rowStride(header.width, header.bitCount);
@@ -97,6 +120,9 @@ Image readPaletteRows(InputFile& file, const BmpHeader& header) {
 Image readDirectRows(InputFile& file, const BmpHeader& header) {
     Image result;
     const int bytesPerPixel = header.bitCount / 8;
+    // A colour table, which direct colours do not use, may lie in between.
+    if (!rowsFollow(header, header.colorsUsed)) return result;
+    if (!skipTo(file, HEADERS_SIZE, header.pixelsAt)) return result;
     std::size_t size = 0;
     const std::uint64_t stride = rowStride(header.width, header.bitCount);
     std::uint8_t* rows = readRows(file, stride, header.height, size);
@@ -143,12 +169,16 @@ Image readBmp(const char* path) {
     if (littleEndian16(bytes + 0) != 0x4D42) return Image{};
 
     BmpHeader header;
+    header.pixelsAt = littleEndian32(bytes + 10);
+    header.infoSize = littleEndian32(bytes + 14);
     header.width = static_cast<std::int32_t>(littleEndian32(bytes + 18));
     header.height = static_cast<std::int32_t>(littleEndian32(bytes + 22));
     header.bitCount = littleEndian16(bytes + 28);
     header.compression = littleEndian32(bytes + 30);
     header.colorsUsed = littleEndian32(bytes + 46);
     if (header.compression != 0) return Image{};
+    // Shorter (OS/2) headers lay their fields out differently.
+    if (header.infoSize < LEAST_INFO_HEADER_SIZE) return Image{};
     // Top-down (negative height) and empty pictures are not read.
     if (header.width <= 0 || header.height <= 0) return Image{};
 

@@ -1,11 +1,18 @@
 // JPEG files through libjpeg: the standard file source, default
-// decompression parameters, one pass of scanlines into the Image's block.
+// decompression parameters, one pass of scanlines into the Image's block,
+// each scanline written straight to its row (bottom row first for readJpeg).
 //
 // The library reports fatal errors through error_exit, which must not
 // return. Ours jumps back to decodeJpeg's decoding step, so that a corrupt
 // file counts as unreadable instead of ending the process. Warnings are
 // kept quiet and decoding goes on, except the warning that the file ended
 // early: a picture padded with invented data is not the file's picture.
+//
+// Four-component files are ink (CMYK, or YCCK that the library turns into
+// CMYK). Under the Adobe convention, which their Adobe marker announces, the
+// library hands the inks over inverted (255 = no ink); each scanline is then
+// turned into RGB. Four components without that marker have no agreed
+// meaning and are refused.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -62,11 +69,36 @@ struct JpegDecoding {
     EscapingErrorManager errors;
     Image image;
     JSAMPROW* rows = nullptr;
+    JSAMPROW ink = nullptr;  // one scanline of inverted CMYK, when converting
 };
+
+// Bytes per pixel of the Image for the decompressor's output colour space;
+// 0 for output this program does not hold.
+int imageComponents(const jpeg_decompress_struct& info) {
+    switch (info.out_color_space) {
+    case JCS_GRAYSCALE: return info.num_components == 1 ? 1 : 0;
+    case JCS_RGB: return info.num_components == 3 ? 3 : 0;
+    case JCS_CMYK: {
+        const bool adobeInk = info.saw_Adobe_marker &&
+                              ((info.jpeg_color_space == JCS_CMYK && info.Adobe_transform == 0) ||
+                               (info.jpeg_color_space == JCS_YCCK && info.Adobe_transform == 2));
+        return info.num_components == 4 && adobeInk ? 3 : 0;
+    }
+    default: return 0;
+    }
+}
+
+// Inverted inks to RGB: red = (1 - C)(1 - K), and so on, rounded.
+void inkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, ink += 4, rgb += 3) {
+        const unsigned black = ink[3];
+        for (int k = 0; k < 3; ++k) rgb[k] = static_cast<JSAMPLE>((ink[k] * black + 127) / 255);
+    }
+}
 
 // The library's calls in order. False when the library gave up (it jumped
 // here) or the picture is one this program does not hold.
-bool runDecoder(JpegDecoding& d, std::FILE* file) {
+bool runDecoder(JpegDecoding& d, std::FILE* file, bool bottomRowFirst) {
     if (setjmp(d.errors.escape) != 0) return false;
 
     jpeg_create_decompress(&d.info);
@@ -74,8 +106,8 @@ bool runDecoder(JpegDecoding& d, std::FILE* file) {
     jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
 
-    const int components = d.info.num_components;
-    if (components != 1 && components != 3 && components != 4) return false;
+    const int components = imageComponents(d.info);
+    if (components == 0) return false;
     std::size_t size = 0;
     if (!pixelBlockSize(d.info.image_width, d.info.image_height, components, MAX_JPEG_PIXEL_BYTES, size)) return false;
 
@@ -83,7 +115,7 @@ bool runDecoder(JpegDecoding& d, std::FILE* file) {
     // The block is laid out from the header's numbers; the decompressor's
     // output must match them row for row.
     if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
-        d.info.output_components != components) {
+        d.info.output_components != d.info.num_components) {
         return false;
     }
 
@@ -94,20 +126,30 @@ bool runDecoder(JpegDecoding& d, std::FILE* file) {
     d.image.pixels = allocatePixels(size);
     d.rows = new (std::nothrow) JSAMPROW[d.info.image_height];
     if (!d.image.pixels || !d.rows) return false;
+    if (d.info.out_color_space == JCS_CMYK) {
+        d.ink = new (std::nothrow) JSAMPLE[static_cast<std::size_t>(d.info.image_width) * 4];
+        if (!d.ink) return false;
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(d.info.image_width) * static_cast<std::size_t>(components);
-    for (JDIMENSION i = 0; i < d.info.image_height; ++i) d.rows[i] = d.image.pixels + i * rowBytes;
+    for (JDIMENSION i = 0; i < d.info.image_height; ++i) {
+        const JDIMENSION row = bottomRowFirst ? d.info.image_height - 1 - i : i;
+        d.rows[i] = d.image.pixels + row * rowBytes;
+    }
 
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION done = d.info.output_scanline;
+        if (d.ink) {
+            if (jpeg_read_scanlines(&d.info, &d.ink, 1) == 0) return false;
+            inkToRgb(d.ink, d.rows[done], d.info.output_width);
+            continue;
+        }
         if (jpeg_read_scanlines(&d.info, d.rows + done, d.info.output_height - done) == 0) return false;
     }
     jpeg_finish_decompress(&d.info);
     return true;
 }
 
-}  // namespace
-
-Image decodeJpeg(const char* path) {
+Image decodeRows(const char* path, bool bottomRowFirst) {
     InputFile file(path);
     if (!file.isOpen()) return Image{};
 
@@ -117,9 +159,10 @@ Image decodeJpeg(const char* path) {
     d.errors.standard.emit_message = quietMessage;
     d.errors.standard.output_message = noOutput;
 
-    const bool decoded = runDecoder(d, file.stream());
+    const bool decoded = runDecoder(d, file.stream(), bottomRowFirst);
     jpeg_destroy_decompress(&d.info);
     delete[] d.rows;
+    delete[] d.ink;
     if (!decoded) {
         releasePixels(d.image);
         return Image{};
@@ -127,8 +170,8 @@ Image decodeJpeg(const char* path) {
     return d.image;
 }
 
-Image readJpeg(const char* path) {
-    Image image = decodeJpeg(path);
-    flipRows(image);
-    return image;
-}
+}  // namespace
+
+Image decodeJpeg(const char* path) { return decodeRows(path, false); }
+
+Image readJpeg(const char* path) { return decodeRows(path, true); }

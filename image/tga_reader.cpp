@@ -1,6 +1,8 @@
 // Truevision TGA true-colour files: an 18-byte header, the image ID field,
-// then the pixels in file order, raw or run-length encoded. Colour maps and
-// the origin bits of the descriptor are not honoured.
+// a colour map that true colour does not use, then the pixels, raw or
+// run-length encoded. The descriptor's origin bits say which corner the
+// first pixel belongs to; the Image always starts bottom left.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +14,13 @@ namespace {
 
 constexpr std::uint8_t RUN_LENGTH_TRUE_COLOR = 10;
 constexpr std::uint64_t PIXELS_PER_PACKET = 128;
+constexpr std::uint8_t COLOR_MAP_PRESENT = 1;
+constexpr std::uint8_t RIGHT_TO_LEFT = 0x10;
+constexpr std::uint8_t TOP_TO_BOTTOM = 0x20;
 
 struct TgaHeader {
     std::uint8_t imageType;
+    std::uint8_t descriptor;
     std::int32_t width;
     std::int32_t height;
     int depth;
@@ -68,6 +74,29 @@ bool readRawRows(InputFile& file, std::uint8_t* out, const TgaHeader& header, in
     return true;
 }
 
+// Turns pixels stored from the top or from the right into the Image's
+// bottom-left order, in place.
+void moveOriginBottomLeft(std::uint8_t* pixels, const TgaHeader& header, int n) {
+    const std::size_t w = static_cast<std::size_t>(header.width);
+    const std::size_t h = static_cast<std::size_t>(header.height);
+    const std::size_t pixelBytes = static_cast<std::size_t>(n);
+    const std::size_t rowBytes = w * pixelBytes;
+    if (header.descriptor & TOP_TO_BOTTOM) {
+        for (std::size_t y = 0; y < h / 2; ++y) {
+            std::uint8_t* low = pixels + y * rowBytes;
+            std::swap_ranges(low, low + rowBytes, pixels + (h - 1 - y) * rowBytes);
+        }
+    }
+    if (header.descriptor & RIGHT_TO_LEFT) {
+        for (std::uint8_t* row = pixels; row < pixels + h * rowBytes; row += rowBytes) {
+            for (std::size_t x = 0; x < w / 2; ++x) {
+                std::uint8_t* left = row + x * pixelBytes;
+                std::swap_ranges(left, left + pixelBytes, row + (w - 1 - x) * pixelBytes);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Image readTga(const char* path) {
@@ -81,7 +110,12 @@ Image readTga(const char* path) {
     header.width = littleEndian16(bytes + 12);
     header.height = littleEndian16(bytes + 14);
     header.depth = bytes[16];
+    header.descriptor = bytes[17];
     if (!file.skip(bytes[0])) return Image{};
+    if (bytes[1] == COLOR_MAP_PRESENT) {
+        const std::size_t entryBytes = (bytes[7] + 7u) / 8u;
+        if (!file.skip(littleEndian16(bytes + 5) * entryBytes)) return Image{};
+    }
 
     const bool runLength = header.imageType == RUN_LENGTH_TRUE_COLOR;
     const bool supported = header.depth == 24 || header.depth == 32 || (header.depth == 16 && !runLength);
@@ -114,6 +148,7 @@ Image readTga(const char* path) {
         delete[] out;
         return Image{};
     }
+    moveOriginBottomLeft(out, header, n);
 
     Image result;
     result.bytesPerPixel = n;

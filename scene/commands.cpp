@@ -79,7 +79,8 @@ void Scene::rebuildBumpTexture() {
 }
 
 void Scene::pictureScreenshotCommand() {
-    if (takeKey(VK_F12)) saveScreenshot(0, 0, settings.width, settings.height);
+    // The whole client area, which the user may have resized.
+    if (takeKey(VK_F12)) saveScreenshot(0, 0, viewportWidth, viewportHeight);
 }
 
 void Scene::mouseModeCommand() {

@@ -10,7 +10,6 @@
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -98,8 +97,8 @@ void Scene::drawObject(int phase) {
 
 void Scene::drawScreenQuads() {
     beginOverlay();
-    const float w = static_cast<float>(settings.width);
-    const float h = static_cast<float>(settings.height);
+    const float w = static_cast<float>(viewportWidth);
+    const float h = static_cast<float>(viewportHeight);
     const int phase = displayState.phase;
     if (phase == 1) {
         // The sphere map as a square of the full height, centred.
@@ -131,7 +130,7 @@ void Scene::beginOverlay() {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, settings.width, 0.0, settings.height, -1.0, 1.0);
+    glOrtho(0.0, viewportWidth, 0.0, viewportHeight, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

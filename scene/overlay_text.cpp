@@ -97,8 +97,7 @@ const PhaseLineColumns slovakColumns = {0, 5, 7, 12};
 const HelpPage& helpPage(bool english) { return english ? englishPage : slovakPage; }
 
 const char* helpCredit(bool english) {
-    return english ? "Author: the EMBM demo project - github.com/embm-demo/embm"
-                   : "Autor: projekt EMBM demo - github.com/embm-demo/embm";
+    return english ? "Author: the EMBM demo project" : "Autor: projekt EMBM demo";
 }
 
 const PhaseLineColumns& phaseLineColumns(bool english) { return english ? englishColumns : slovakColumns; }
@@ -124,8 +123,7 @@ CameraModeLabel cameraModeLabel(int cameraMode) {
 void splashLines(bool english, SplashLine out[SPLASH_LINE_COUNT]) {
     out[0] = {100, 400, 1.5f, 2.0f, "Environment mapped bump mapping (EMBM)"};
     out[1] = {300, 320, 1.5f, 1.5f, "EMBM demo project"};
-    out[2] = {260, 280, 1.5f, 1.5f, "github.com/embm-demo/embm"};
-    out[3] = english ? SplashLine{340, 240, 1.0f, 1.0f, "Key H - help"}
+    out[2] = english ? SplashLine{340, 240, 1.0f, 1.0f, "Key H - help"}
                      : SplashLine{300, 240, 1.0f, 1.0f, "Klavesa H - Help"};
 }
 

@@ -58,8 +58,8 @@ struct SplashLine {
     float scaleY;
     const char* text;
 };
-constexpr int SPLASH_LINE_COUNT = 4;
-// The four lines in drawing order for the given language.
+constexpr int SPLASH_LINE_COUNT = 3;
+// The lines in drawing order for the given language.
 void splashLines(bool english, SplashLine out[SPLASH_LINE_COUNT]);
 
 // Messages of the set-up for a missing capability, caption "ERROR".

@@ -25,7 +25,8 @@ public:
     // Frees the font, the camera and the textures; safe after any set-up,
     // however early it stopped, and safe to call twice.
     void release();
-    // Stores the client size and sets the perspective for it.
+    // Stores the client size and sets the perspective for it; a new size
+    // also moves the q3 pin point and fits the sphere map to it.
     void resize(int width, int height);
     // One whole frame, without the buffer swap.
     void renderFrame();
@@ -35,7 +36,7 @@ public:
 
     void initGLState();
     void setPerspective(int width, int height);
-    // Screen-space projection over the configured window size.
+    // Screen-space projection over the client area.
     void beginOverlay();
     // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
     // first free screenshot name; silent on every failure.
@@ -61,6 +62,9 @@ public:
     Texture skyboxFaces[SKYBOX_FACE_COUNT];
     Texture cubeMapTexture;
     int sphereMapSize = 128;
+    // The side asked for in the settings; sphereMapSize is that side fitted
+    // to the client area and the driver.
+    int configuredSphereMapSize = 128;
     int textureFilter = 1;
     char fpsText[FPS_TEXT_SIZE] = {};
     int viewportWidth = 0;
@@ -71,7 +75,8 @@ private:
     void drawSplash();
     void loadResources();
     void createCamera();
-    void fitSphereMapSize(bool withinWindow);
+    void fitSphereMapSize(int width, int height);
+    void followClientSize(int width, int height);
     void windowSize(int& width, int& height) const;
 
     // initGLState hid the cursor (keepSystemCursor false), release shows it.

@@ -15,6 +15,7 @@
 #include "shell/render_settings.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "texture/skybox_faces.h"
 
 namespace {
@@ -38,19 +39,23 @@ Scene::Scene() {
         return;
     }
     loadRenderSettings(SETTINGS_PATH, sphereMapSize, textureFilter);
+    configuredSphereMapSize = sphereMapSize;
     if (!checkRequiredCapabilities()) {
         loadFailed = true;
         return;
     }
+    startupStep("capabilities");
 
     font = new (std::nothrow) Font(FONT_PATH, loadFailed);
     if (!font) loadFailed = true;
     if (loadFailed) return;
 
     drawSplash();
+    startupStep("splash");
     loadResources();
     createCamera();
     if (!loadFailed) initGLState();
+    startupStep("camera and GL state");
 }
 
 Scene::~Scene() { release(); }
@@ -95,12 +100,11 @@ void Scene::windowSize(int& width, int& height) const {
 
 // The side of the sphere map must fit the driver's texture limit. Where the
 // map is copied from the lower-left square of the back buffer it must fit
-// the client area as well; drawn through its own framebuffer it need not. A
-// side that does not fit is reduced to the largest power of two that does.
-void Scene::fitSphereMapSize(bool withinWindow) {
-    if (sphereMapSize <= 0) sphereMapSize = DEFAULT_SPHERE_MAP_SIZE;
-    int width = 0, height = 0;
-    if (withinWindow) windowSize(width, height);
+// the client area (width x height) as well; drawn through its own
+// framebuffer it need not, and 0 x 0 stands for no limit. A configured side
+// that does not fit is reduced to the largest power of two that does.
+void Scene::fitSphereMapSize(int width, int height) {
+    sphereMapSize = configuredSphereMapSize > 0 ? configuredSphereMapSize : DEFAULT_SPHERE_MAP_SIZE;
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
     if (width > 0 && width < limit) limit = width;
     if (height > 0 && height < limit) limit = height;
@@ -111,21 +115,29 @@ void Scene::fitSphereMapSize(bool withinWindow) {
 }
 
 void Scene::loadResources() {
-    fitSphereMapSize(!glFeatures.framebufferObject);
+    int width = 0, height = 0;
+    windowSize(width, height);
+    const bool ownFramebuffer = glFeatures.framebufferObject;
+    fitSphereMapSize(ownFramebuffer ? 0 : width, ownFramebuffer ? 0 : height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
-    if (glFeatures.framebufferObject && !sphereMapTexture.framebuffer) {
+    if (ownFramebuffer && !sphereMapTexture.framebuffer) {
         // The driver refused the framebuffer: the map is copied after all.
         const int side = sphereMapSize;
-        fitSphereMapSize(true);
+        fitSphereMapSize(width, height);
         if (sphereMapSize != side)
             sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     }
+    startupStep("sphere-map target");
     baseTexture.loadFromFile(BASE_PATH, false, 3, false);
+    startupStep("base texture");
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
     bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    startupStep("bump texture");
     loadSkyboxFaces(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
+    startupStep("skybox faces");
     cubeMapTexture.loadCubeMap(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, textureFilter, false);
+    startupStep("cube map");
 }
 
 // A new Camera starts in q3 mode with the orbit bit set; the kept camera and
@@ -193,9 +205,26 @@ void Scene::initGLState() {
 }
 
 void Scene::resize(int width, int height) {
+    const bool changed = width != viewportWidth || height != viewportHeight;
     viewportWidth = width;
     viewportHeight = height;
     setPerspective(width, height);
+    if (changed) followClientSize(width, height);
+}
+
+// A new client area (not a minimized window, which has none): the q3 pin
+// point moves to its centre, and a sphere map copied from the back buffer is
+// fitted to it again, from the configured side, so that a smaller window
+// still holds the whole map and a larger one gets the configured side back.
+// One drawn through its own framebuffer does not depend on the window.
+void Scene::followClientSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (camera) camera->setViewSize(width, height);
+    if (!sphereMapTexture.textureId || sphereMapTexture.framebuffer) return;
+    const int previous = sphereMapSize;
+    fitSphereMapSize(width, height);
+    if (sphereMapSize != previous)
+        sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
 }
 
 void Scene::setPerspective(int width, int height) {

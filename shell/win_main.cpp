@@ -7,19 +7,25 @@
 #include "shell/scene_calls.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "shell/window.h"
 
 namespace {
 
 const char* const TITLE = "Environment mapped bump mapping (EMBM)";
+// The exit status when the window or the Scene could not be made, at start or
+// at F1; the reason has been shown by then.
+const int FAILED_TO_OPEN = 1;
 
+// No, and a box that could not be shown at all (MessageBox answers 0), keep
+// the program in a window.
 void askFullscreen() {
     int answer = settings.english ? MessageBox(nullptr, "Would You Like To Run In Fullscreen Mode?",
                                                "Start FullScreen?", MB_YESNO | MB_ICONQUESTION)
                                   : MessageBox(nullptr, "Cela obrazovka?",
                                                "Nastavenie obrazovky (pocas behu pomocou F1)",
                                                MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDNO) settings.fullscreen = false;
+    if (answer == IDNO || answer == 0) settings.fullscreen = false;
 }
 
 void releaseScene() {
@@ -36,12 +42,14 @@ bool openWindow() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     shellState.instanceHandle = instance;
     if (loadSettings()) askFullscreen();
-    if (!openWindow()) return 0;
+    startupStep("settings");
+    if (!openWindow()) return FAILED_TO_OPEN;
 
     // Escape is a normal end (0); closing the window ends with WM_QUIT's code.
     int exitCode = 0;
     MSG msg{};
     bool done = false;
+    bool frameShown = false;
     while (!done) {
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -53,19 +61,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             continue;
         }
 
-        if (shellState.windowActive && shellState.currentScene) renderScene(shellState.currentScene);
-        if (keyState.keys[VK_ESCAPE])
+        const bool rendered = shellState.windowActive && shellState.currentScene;
+        if (rendered) renderScene(shellState.currentScene);
+        if (keyState.keys[VK_ESCAPE]) {
             done = true;
-        else
+        } else {
             SwapBuffers(shellState.deviceContext);
+            if (rendered && !frameShown) {
+                frameShown = true;
+                startupStep("first frame");
+            }
+        }
 
         if (keyState.keys[VK_F1]) {
             keyState.keys[VK_F1] = 0;
             releaseScene();
             killGLWindow();
             settings.fullscreen = !settings.fullscreen;
-            if (!openWindow()) return 0;
+            if (!openWindow()) return FAILED_TO_OPEN;
         }
+        if (rendered) keyState.frameDone();
     }
 
     releaseScene();

@@ -7,6 +7,7 @@
 #include "shell/scene_calls.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/startup_steps.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -68,8 +69,11 @@ bool enterFullscreenOrAsk(int width, int height, int colorBits) {
 
     if (const char* text = displayChangeText(result))
         MessageBox(nullptr, text, DISPLAY_MODE_CAPTION, MB_OK | MB_ICONSTOP);
-    if (MessageBox(nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?", "Chyba",
-                   MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+    // A box that could not be shown at all (MessageBox answers 0) goes on in
+    // a window, as Yes does.
+    const int answer = MessageBox(nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                                  "Chyba", MB_YESNO | MB_ICONEXCLAMATION);
+    if (answer == IDYES || answer == 0) {
         settings.fullscreen = false;
         return true;
     }
@@ -120,6 +124,7 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
                        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, shellState.instanceHandle,
                        nullptr);
     if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.");
+    startupStep("window");
 
     shellState.deviceContext = GetDC(shellState.windowHandle);
     if (!shellState.deviceContext) return failAfterTearDown("Nejde vytvorit GL Device Context.");
@@ -135,10 +140,12 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
     if (!shellState.renderingContext) return failAfterTearDown("Nejde vytvorit GL Rendering Context.");
     if (!wglMakeCurrent(shellState.deviceContext, shellState.renderingContext))
         return failAfterTearDown("Nejde aktivovat GL Rendering Context.");
+    startupStep("context");
 
     ShowWindow(shellState.windowHandle, SW_SHOW);
     SetForegroundWindow(shellState.windowHandle);
     SetFocus(shellState.windowHandle);
+    startupStep("window shown");
 
     Scene* scene = createScene();
     shellState.currentScene = scene;

@@ -18,10 +18,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             PostQuitMessage(0);
             return 0;
         case WM_KEYDOWN:
-            if (wParam < 256) keyState.keys[wParam] = 1;
+            if (wParam < 256) keyState.press(static_cast<int>(wParam));
             return 0;
         case WM_KEYUP:
-            if (wParam < 256) keyState.keys[wParam] = 0;
+            if (wParam < 256) keyState.release(static_cast<int>(wParam));
             return 0;
         case WM_SIZE:
             // While the window is being built there is no Scene yet; it takes
@@ -29,16 +29,16 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (shellState.currentScene) resizeScene(shellState.currentScene, LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_LBUTTONDOWN:
-            keyState.keys[VK_LBUTTON] = 1;
+            keyState.press(VK_LBUTTON);
             return 0;
         case WM_LBUTTONUP:
-            keyState.keys[VK_LBUTTON] = 0;
+            keyState.release(VK_LBUTTON);
             return 0;
         case WM_RBUTTONDOWN:
-            keyState.keys[VK_RBUTTON] = 1;
+            keyState.press(VK_RBUTTON);
             return 0;
         case WM_RBUTTONUP:
-            keyState.keys[VK_RBUTTON] = 0;
+            keyState.release(VK_RBUTTON);
             return 0;
         case WM_MOUSEWHEEL: {
             // Exactly one notch counts; several at once, or a fraction of

@@ -3,7 +3,7 @@
 
 
 #include "image/image_readers.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
@@ -101,6 +101,7 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     }
 
     replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    uploaded = Level0{};
     setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
     setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
     for (int i = 0; i < CUBE_FACES; ++i) {

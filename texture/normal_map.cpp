@@ -17,13 +17,15 @@ int heightAt(const Image& image, int x, int y) {
     return image.pixels[(static_cast<std::int64_t>(row) * image.width + column) * image.bytesPerPixel];
 }
 
-bool computeNormalMap(const Image& heightMap, float scale, Image& normalMap) {
-    return computeNormalMapWith(fastestKernel(), heightMap, scale, normalMap);
+bool computeNormalMap(const Image& heightMap, float scale, Image& normalMap, int channels) {
+    return computeNormalMapWith(fastestKernel(), heightMap, scale, normalMap, channels);
 }
 
-bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap) {
+bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap,
+                          int channels) {
     normalMap = Image{};
-    normalMap.bytesPerPixel = 3;
+    if (channels != 4) channels = 3;
+    normalMap.bytesPerPixel = channels;
     normalMap.width = heightMap.width;
     normalMap.height = heightMap.height;
     if (!heightMap.pixels || heightMap.width <= 0 || heightMap.height <= 0) return false;
@@ -32,7 +34,8 @@ bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float 
     const int width = heightMap.width;
     const int height = heightMap.height;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * heightMap.bytesPerPixel;
-    normalMap.pixels = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height * 3];
+    const std::size_t outRowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    normalMap.pixels = new (std::nothrow) std::uint8_t[outRowBytes * static_cast<std::size_t>(height)];
     const std::size_t padded = static_cast<std::size_t>(width) + 2;
     NormalSum* scratch = new (std::nothrow) NormalSum[4 * padded];
     if (!normalMap.pixels || !scratch) {
@@ -50,8 +53,8 @@ bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float 
         fillRowSums(heightMap.pixels + below * rowBytes, heightMap.pixels + y * rowBytes,
                     heightMap.pixels + above * rowBytes, width, heightMap.bytesPerPixel, columnSums,
                     rowDifferences);
-        sobelSums(columnSums, rowDifferences, width, dx, dy);
-        normalsFromSums(kernel, dx, dy, width, scale, normalMap.pixels + static_cast<std::size_t>(y) * width * 3);
+        normalsFromRowSums(kernel, columnSums, rowDifferences, width, scale,
+                           normalMap.pixels + static_cast<std::size_t>(y) * outRowBytes, channels, dx, dy);
     }
     delete[] scratch;
     return true;
@@ -66,8 +69,12 @@ bool Texture::buildNormalMap(const char* file, bool repeat, int filterMode, bool
         return false;
     }
     swapRedBlue(image);  // the height is the red channel
+    // A map that goes to the driver is made with an opaque alpha, the layout
+    // it copies into the texture as it is; one that is kept or written out
+    // stays red, green, blue.
+    const bool toDriver = !keepPixels && !dumpPath;
     Image normalMap;
-    if (!computeNormalMap(image, scale, normalMap)) {
+    if (!computeNormalMap(image, scale, normalMap, toDriver ? 4 : 3)) {
         releasePixels(image);
         return false;
     }
@@ -76,7 +83,8 @@ bool Texture::buildNormalMap(const char* file, bool repeat, int filterMode, bool
     image = normalMap;
     if (keepPixels) return true;
     if (!fitToLimits()) return false;
-    if (!upload2D(repeat, filterMode, compress)) return false;
+    // A rebuild of the same size replaces the pixels of the texture in place.
+    if (!update2D(repeat, filterMode, compress)) return false;
     if (file) replaceText(path, file);
     releasePixels(image);
     return true;

@@ -9,8 +9,10 @@
 // first and last row.
 int heightAt(const Image& image, int x, int y);
 
-// Fills `normalMap` with a new 3-byte, red-first picture of the height map's
-// size (channel 0 of `heightMap` is the height). Sobel slopes multiplied by
-// `scale`, normalised, truncated to bytes. False when the block cannot be
-// allocated (or the height map is empty); `normalMap` is then left empty.
-bool computeNormalMap(const Image& heightMap, float scale, Image& normalMap);
+// Fills `normalMap` with a new red-first picture of the height map's size
+// (channel 0 of `heightMap` is the height). Sobel slopes multiplied by
+// `scale`, normalised, truncated to bytes. `channels` 3 gives red, green,
+// blue; 4 adds an alpha of 255, the layout drivers take into a texture
+// without converting. False when the block cannot be allocated (or the
+// height map is empty); `normalMap` is then left empty.
+bool computeNormalMap(const Image& heightMap, float scale, Image& normalMap, int channels = 3);

@@ -32,6 +32,8 @@ inline std::uint8_t toByte(float value) {
     return static_cast<std::uint8_t>(value);
 }
 
+constexpr std::uint8_t OPAQUE = 255;
+
 // One pixel from its two Sobel sums: dx = left column - right column,
 // dy = row below - row above.
 inline void storeNormal(std::uint8_t* out, int dx, int dy, float scale) {
@@ -43,8 +45,13 @@ inline void storeNormal(std::uint8_t* out, int dx, int dy, float scale) {
     out[2] = toByte((n + 1.0f) * 0.5f * 255.0f);
 }
 
-void storePlain(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int from, int count, float scale) {
-    for (int i = from; i < count; ++i) storeNormal(out + 3 * i, dx[i], dy[i], scale);
+void storePlain(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int from, int count, float scale,
+                int channels) {
+    for (int i = from; i < count; ++i) {
+        std::uint8_t* pixel = out + channels * i;
+        storeNormal(pixel, dx[i], dy[i], scale);
+        if (channels == 4) pixel[3] = OPAQUE;
+    }
 }
 
 #if EMBM_HAS_SSE2
@@ -89,17 +96,27 @@ inline void storePacked(std::uint8_t* out, const std::uint32_t* packed, int coun
     out[3 * count - 1] = static_cast<std::uint8_t>(last >> 16);
 }
 
-void storeSse2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale) {
+void storeSse2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale, int channels) {
     int i = 0;
     // Eight pixels per step: two independent chains of square root and
     // division keep the processor busy.
-    for (; i + 8 <= count; i += 8) {
-        alignas(16) std::uint32_t packed[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(packed), fourNormals(dx + i, dy + i, scale));
-        _mm_store_si128(reinterpret_cast<__m128i*>(packed + 4), fourNormals(dx + i + 4, dy + i + 4, scale));
-        storePacked(out + 3 * i, packed, 8);
+    if (channels == 4) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 8 <= count; i += 8) {
+            __m128i low = _mm_or_si128(fourNormals(dx + i, dy + i, scale), alpha);
+            __m128i high = _mm_or_si128(fourNormals(dx + i + 4, dy + i + 4, scale), alpha);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), high);
+        }
+    } else {
+        for (; i + 8 <= count; i += 8) {
+            alignas(16) std::uint32_t packed[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(packed), fourNormals(dx + i, dy + i, scale));
+            _mm_store_si128(reinterpret_cast<__m128i*>(packed + 4), fourNormals(dx + i + 4, dy + i + 4, scale));
+            storePacked(out + 3 * i, packed, 8);
+        }
     }
-    storePlain(out, dx, dy, i, count, scale);
+    storePlain(out, dx, dy, i, count, scale, channels);
 }
 #endif
 
@@ -112,45 +129,126 @@ EMBM_AVX2 inline __m128i loadEightSums(const NormalSum* sums) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
 }
 
-// Eight pixels as lanes of 0x00BBGGRR.
-EMBM_AVX2 inline __m256i eightNormals(const NormalSum* dx, const NormalSum* dy, float scale) {
-    __m128i dx16 = loadEightSums(dx);
-    __m128i dy16 = loadEightSums(dy);
+struct EightSlopes {
+    __m256 x, y, lengthSquared;  // lengthSquared = x x + y y + 1
+};
+
+EMBM_AVX2 inline EightSlopes eightSlopes(__m128i dx16, __m128i dy16, float scale) {
     const __m256 scales = _mm256_set1_ps(scale);
     const __m256 inverse = _mm256_set1_ps(INVERSE_255);
+    EightSlopes s;
+    s.x = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dx16)), inverse);
+    s.y = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dy16)), inverse);
+    s.lengthSquared = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s.x, s.x), _mm256_mul_ps(s.y, s.y)), _mm256_set1_ps(1.0f));
+    return s;
+}
+
+struct EightValues {
+    __m256 red, green, blue;  // before truncation
+};
+
+EMBM_AVX2 inline EightValues eightValues(const EightSlopes& s, __m256 n) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 full = _mm256_set1_ps(255.0f);
+    EightValues v;
+    v.red = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(s.x, n), one), half), full);
+    v.green = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(s.y, n), one), half), full);
+    v.blue = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(n, one), half), full);
+    return v;
+}
+
+// Eight pixels as lanes of 0x00BBGGRR. Max and min with these operand
+// orders turn NaN into 0 as toByte does.
+EMBM_AVX2 inline __m256i eightPixels(const EightValues& v) {
+    const __m256 full = _mm256_set1_ps(255.0f);
     const __m256 zero = _mm256_setzero_ps();
-    __m256 x8 = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dx16)), inverse);
-    __m256 y8 = _mm256_mul_ps(_mm256_mul_ps(scales, eightSumsAsFloats(dy16)), inverse);
-    __m256 n = _mm256_div_ps(
-        one, _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x8, x8), _mm256_mul_ps(y8, y8)), one)));
-    __m256 red = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x8, n), one), half), full);
-    __m256 green = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(y8, n), one), half), full);
-    __m256 blue = _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(n, one), half), full);
-    __m256i r = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(red, zero), full));
-    __m256i g = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(green, zero), full));
-    __m256i b = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(blue, zero), full));
+    __m256i r = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v.red, zero), full));
+    __m256i g = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v.green, zero), full));
+    __m256i b = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v.blue, zero), full));
     return _mm256_or_si256(r, _mm256_or_si256(_mm256_slli_epi32(g, 8), _mm256_slli_epi32(b, 16)));
 }
 
-EMBM_AVX2 void storeAvx2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale) {
-    // Within each 128-bit half: the 3 colour bytes of its four pixels first.
-    const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
-                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+// The normalisation: square root, then division, each rounded once.
+EMBM_AVX2 inline __m256i eightExactNormals(const EightSlopes& s) {
+    __m256 n = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_sqrt_ps(s.lengthSquared));
+    return eightPixels(eightValues(s, n));
+}
+
+// Eight pixels as lanes of 0x00BBGGRR: storeNormal on eight lanes.
+EMBM_AVX2 inline __m256i eightNormals(const NormalSum* dx, const NormalSum* dy, float scale) {
+    return eightExactNormals(eightSlopes(loadEightSums(dx), loadEightSums(dy), scale));
+}
+
+// Eight pixels straight from the padded row sums (see sobelSums), without
+// the Sobel sums going through memory.
+EMBM_AVX2 inline __m256i eightNormalsFromRowSums(const NormalSum* columnSums, const NormalSum* rowDifferences,
+                                                 float scale) {
+    __m128i dx = _mm_sub_epi16(loadEightSums(columnSums), loadEightSums(columnSums + 2));
+    __m128i middle = loadEightSums(rowDifferences + 1);
+    __m128i dy = _mm_add_epi16(_mm_add_epi16(loadEightSums(rowDifferences), loadEightSums(rowDifferences + 2)),
+                               _mm_add_epi16(middle, middle));
+    return eightExactNormals(eightSlopes(dx, dy, scale));
+}
+
+EMBM_AVX2 void storeAvx2(std::uint8_t* out, const NormalSum* dx, const NormalSum* dy, int count, float scale,
+                         int channels) {
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i bytes = _mm256_shuffle_epi8(eightNormals(dx + i, dy + i, scale), squeeze);
-        std::uint8_t* pixel = out + 3 * i;
-        // The first half's four spare bytes are overwritten by the second half.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm256_castsi256_si128(bytes));
-        __m128i upper = _mm256_extracti128_si256(bytes, 1);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel + 12), upper);
-        std::uint32_t tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(upper, 8)));
-        std::memcpy(pixel + 20, &tail, 4);
+    if (channels == 4) {
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                                _mm256_or_si256(eightNormals(dx + i, dy + i, scale), alpha));
+    } else {
+        // Within each 128-bit half: the 3 colour bytes of its four pixels first.
+        const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                                 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        for (; i + 8 <= count; i += 8) {
+            __m256i bytes = _mm256_shuffle_epi8(eightNormals(dx + i, dy + i, scale), squeeze);
+            std::uint8_t* pixel = out + 3 * i;
+            // The first half's four spare bytes are overwritten by the second half.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm256_castsi256_si128(bytes));
+            __m128i upper = _mm256_extracti128_si256(bytes, 1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel + 12), upper);
+            std::uint32_t tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(upper, 8)));
+            std::memcpy(pixel + 20, &tail, 4);
+        }
     }
-    storePlain(out, dx, dy, i, count, scale);
+    storePlain(out, dx, dy, i, count, scale, channels);
+}
+
+EMBM_AVX2 void rowSumsToNormalsAvx2(const NormalSum* columnSums, const NormalSum* rowDifferences, int count,
+                                    float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy) {
+    int i = 0;
+    if (channels == 4) {
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                                _mm256_or_si256(eightNormalsFromRowSums(columnSums + i, rowDifferences + i, scale), alpha));
+    }
+    if (i == count) return;
+    sobelSums(columnSums + i, rowDifferences + i, count - i, dx + i, dy + i);
+    storeAvx2(out + channels * i, dx + i, dy + i, count - i, scale, channels);
+}
+
+EMBM_AVX2 inline __m256i sixteenHeights(const std::uint8_t* bytes) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Sixteen columns per step of a one-channel height map; returns how many
+// columns it did.
+EMBM_AVX2 int fillGreyRowSumsAvx2(const std::uint8_t* below, const std::uint8_t* here, const std::uint8_t* above,
+                                  int width, NormalSum* columnSums, NormalSum* rowDifferences) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i b = sixteenHeights(below + x);
+        __m256i h = sixteenHeights(here + x);
+        __m256i a = sixteenHeights(above + x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columnSums + x + 1),
+                            _mm256_add_epi16(_mm256_add_epi16(b, a), _mm256_add_epi16(h, h)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rowDifferences + x + 1), _mm256_sub_epi16(b, a));
+    }
+    return x;
 }
 #endif
 
@@ -186,6 +284,10 @@ NormalMapKernel fastestKernel() {
 void fillRowSums(const std::uint8_t* below, const std::uint8_t* here, const std::uint8_t* above, int width,
                  int stride, NormalSum* columnSums, NormalSum* rowDifferences) {
     int x = 0;
+#if EMBM_HAS_AVX2
+    if (stride == 1 && fastestKernel() == NormalMapKernel::Avx2)
+        x = fillGreyRowSumsAvx2(below, here, above, width, columnSums, rowDifferences);
+#endif
 #if EMBM_HAS_SSE2
     if (stride == 1) {
         const __m128i zero = _mm_setzero_si128();
@@ -231,21 +333,34 @@ void sobelSums(const NormalSum* columnSums, const NormalSum* rowDifferences, int
     }
 }
 
+void normalsFromRowSums(NormalMapKernel kernel, const NormalSum* columnSums, const NormalSum* rowDifferences,
+                        int count, float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy) {
+#if EMBM_HAS_AVX2
+    if (kernel == NormalMapKernel::Avx2) {
+        rowSumsToNormalsAvx2(columnSums, rowDifferences, count, scale, out, channels == 4 ? 4 : 3, dx, dy);
+        return;
+    }
+#endif
+    sobelSums(columnSums, rowDifferences, count, dx, dy);
+    normalsFromSums(kernel, dx, dy, count, scale, out, channels);
+}
+
 void normalsFromSums(NormalMapKernel kernel, const NormalSum* dx, const NormalSum* dy, int count, float scale,
-                     std::uint8_t* out) {
+                     std::uint8_t* out, int channels) {
+    if (channels != 4) channels = 3;
     switch (kernel) {
 #if EMBM_HAS_AVX2
     case NormalMapKernel::Avx2:
-        storeAvx2(out, dx, dy, count, scale);
+        storeAvx2(out, dx, dy, count, scale, channels);
         return;
 #endif
 #if EMBM_HAS_SSE2
     case NormalMapKernel::Sse2:
-        storeSse2(out, dx, dy, count, scale);
+        storeSse2(out, dx, dy, count, scale, channels);
         return;
 #endif
     default:
-        storePlain(out, dx, dy, 0, count, scale);
+        storePlain(out, dx, dy, 0, count, scale, channels);
         return;
     }
 }

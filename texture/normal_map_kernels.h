@@ -1,8 +1,8 @@
 // The per-row work of the normal-map computation. The last step, from Sobel
 // sums to bytes, comes in three forms: plain C++, SSE2 (four pixels per step)
-// and AVX2 (eight), all giving the same bytes:
-// every value comes from the same single-precision operations in the same
-// order, and SIMD square root and division round exactly like scalar ones.
+// and AVX2 (eight), all giving the same bytes: every value comes from the
+// same single-precision operations in the same order, and SIMD square root
+// and division round exactly like scalar ones.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +34,19 @@ void fillRowSums(const std::uint8_t* below, const std::uint8_t* here, const std:
 void sobelSums(const NormalSum* columnSums, const NormalSum* rowDifferences, int width, NormalSum* dx,
                NormalSum* dy);
 
-// count normal-map pixels (3 bytes each) from their Sobel sums: the slopes
-// scale * sum / 255, normalised with the 1 of the vertical, mapped to 0..255
-// and truncated.
+// count normal-map pixels from their Sobel sums: the slopes scale * sum /
+// 255, normalised with the 1 of the vertical, mapped to 0..255 and
+// truncated; `channels` bytes each, 3 (red, green, blue) or 4 (alpha 255).
 void normalsFromSums(NormalMapKernel kernel, const NormalSum* dx, const NormalSum* dy, int count, float scale,
-                     std::uint8_t* out);
+                     std::uint8_t* out, int channels = 3);
+
+// sobelSums and normalsFromSums of one row in one; dx and dy (count
+// entries each) are scratch space. The AVX2 kernel forms the four-byte
+// pixels straight from the row sums.
+void normalsFromRowSums(NormalMapKernel kernel, const NormalSum* columnSums, const NormalSum* rowDifferences,
+                        int count, float scale, std::uint8_t* out, int channels, NormalSum* dx, NormalSum* dy);
 
 // computeNormalMap with a chosen kernel (the tests hold them all to one
 // reference; computeNormalMap takes the fastest).
-bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap);
+bool computeNormalMapWith(NormalMapKernel kernel, const Image& heightMap, float scale, Image& normalMap,
+                          int channels = 3);

@@ -3,8 +3,8 @@
 // filled by copies from the frame buffer.
 #include "texture/texture.h"
 
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_features.h"
-#include "scene/gl_capabilities.h"
 #include "texture/texture_upload.h"
 
 namespace {

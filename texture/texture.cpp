@@ -2,7 +2,7 @@
 #include "texture/texture.h"
 
 #include "image/image_readers.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
@@ -17,6 +17,7 @@ void Texture::release() {
     if (glDeleteTextures) glDeleteTextures(1, &textureId);
     textureId = 0;
     releaseFramebuffer();
+    uploaded = Level0{};
     freeText(path);
     freeText(extension);
     releasePixels(image);
@@ -42,6 +43,23 @@ bool Texture::upload2D(bool repeat, int filterMode, bool compress) {
     TransferFormat format;
     chooseTransferFormat(image, compress, format);
     uploadImage(GL_TEXTURE_2D, GL_TEXTURE_2D, image, format, filterMode);
+    uploaded = Level0{};
+    if (!isMipmappedMode(filterMode)) uploaded = Level0{textureId, image.width, image.height, format.internalFormat};
+    return true;
+}
+
+bool Texture::update2D(bool repeat, int filterMode, bool compress) {
+    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
+    TransferFormat format;
+    chooseTransferFormat(image, compress, format);
+    const bool inPlace = textureId != 0 && uploaded.name == textureId && !isMipmappedMode(filterMode) &&
+                         uploaded.width == image.width && uploaded.height == image.height &&
+                         uploaded.internalFormat == format.internalFormat;
+    if (!inPlace) return upload2D(repeat, filterMode, compress);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    setWrapModes(GL_TEXTURE_2D, repeat);
+    setFilters(GL_TEXTURE_2D, filterMode);
+    replaceLevelZero(GL_TEXTURE_2D, image, format);
     return true;
 }
 

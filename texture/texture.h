@@ -32,6 +32,10 @@ public:
     bool fitToLimits();
     // (Re)creates the GL_TEXTURE_2D object from `image`.
     bool upload2D(bool repeat, int filterMode, bool compress);
+    // As upload2D, but where the texture holds a level 0 of this size and
+    // format without mipmaps (made by upload2D), its pixels are replaced in
+    // place with glTexSubImage2D and the name stays.
+    bool update2D(bool repeat, int filterMode, bool compress);
 
     // The whole 2D load: read (telling the user when the file is missing),
     // fit, upload, remember the path, free the pixels. A null path reloads
@@ -61,6 +65,14 @@ public:
     bool mipmapsAfterDrawing = false;
 
 private:
+    // What upload2D last made without mipmaps, for update2D. The name tells a
+    // texture made again since by another creator apart.
+    struct Level0 {
+        GLuint name = 0;
+        int width = 0;
+        int height = 0;
+        GLint internalFormat = 0;
+    } uploaded;
     // Attaches level 0 and a new depth buffer; false (and nothing kept) when
     // the driver calls the framebuffer incomplete. The binding is restored.
     bool attachFramebuffer(int width, int height);

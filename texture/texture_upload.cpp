@@ -1,6 +1,8 @@
 #include "texture/texture_upload.h"
 
-#include "scene/gl_capabilities.h"
+#include "image/pixel_block.h"
+#include "platform/gl/gl_capabilities.h"
+#include "texture/mip_chain.h"
 
 bool isMipmappedMode(int filterMode) { return filterMode >= 2; }
 
@@ -68,22 +70,82 @@ bool chooseTransferFormat(Image& image, bool compress, TransferFormat& out) {
     }
 }
 
+namespace {
+
+// Packed rows that are not a multiple of four bytes long (a width of 1 or 2,
+// or any small level of a 3-byte picture) need byte alignment to be read
+// right; the default of 4 is put back afterwards.
+class UnpackAlignment {
+public:
+    explicit UnpackAlignment(bool bytewise) : bytewise(bytewise) {
+        if (bytewise) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~UnpackAlignment() {
+        if (bytewise) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    UnpackAlignment(const UnpackAlignment&) = delete;
+    UnpackAlignment& operator=(const UnpackAlignment&) = delete;
+
+private:
+    bool bytewise;
+};
+
+bool rowsUnaligned(int width, int bytesPerPixel) { return (width * bytesPerPixel) % 4 != 0; }
+
+void uploadLevel(GLenum target, GLint level, const TransferFormat& format, int width, int height,
+                 const void* pixels) {
+    glTexImage2D(target, level, format.internalFormat, width, height, 0, format.format, GL_UNSIGNED_BYTE, pixels);
+}
+
+}  // namespace
+
 void uploadImage(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
                  int filterMode) {
-    // Image rows are packed without padding; rows that are not a multiple of
-    // four bytes long (widths 1 and 2) need byte alignment to be read right.
-    bool packedRows = (image.width * image.bytesPerPixel) % 4 != 0;
-    if (packedRows) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (isMipmappedMode(filterMode) && !glCaps.hasGenerateMipmap) {
+    if (!isMipmappedMode(filterMode)) {
+        UnpackAlignment alignment(rowsUnaligned(image.width, image.bytesPerPixel));
+        uploadLevel(target, 0, format, image.width, image.height, image.pixels);
+        return;
+    }
+    if (!uploadWithMipChain(target, image, format)) uploadWithDriverMipmaps(target, bindTarget, image, format);
+}
+
+void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& format) {
+    UnpackAlignment alignment(rowsUnaligned(image.width, image.bytesPerPixel));
+    glTexSubImage2D(target, 0, 0, 0, image.width, image.height, format.format, GL_UNSIGNED_BYTE, image.pixels);
+}
+
+bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format) {
+    const int channels = image.bytesPerPixel;
+    std::uint8_t* chain = allocatePixels(mipChainBytes(image.width, image.height, channels));
+    if (!chain) return false;
+    // The smallest levels always have rows of fewer than four bytes, except
+    // for 4-byte pixels.
+    UnpackAlignment alignment(channels % 4 != 0);
+    uploadLevel(target, 0, format, image.width, image.height, image.pixels);
+    const std::uint8_t* above = image.pixels;
+    std::uint8_t* level = chain;
+    int width = image.width;
+    int height = image.height;
+    for (int n = 1; width > 1 || height > 1; ++n) {
+        halveMipLevel(above, width, height, channels, level);
+        width = mipLevelSide(width, 1);
+        height = mipLevelSide(height, 1);
+        uploadLevel(target, n, format, width, height, level);
+        above = level;
+        level += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels);
+    }
+    delete[] chain;
+    return true;
+}
+
+void uploadWithDriverMipmaps(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format) {
+    UnpackAlignment alignment(rowsUnaligned(image.width, image.bytesPerPixel));
+    if (!glCaps.hasGenerateMipmap) {
         gluBuild2DMipmaps(target, format.internalFormat, image.width, image.height, format.format,
                           GL_UNSIGNED_BYTE, image.pixels);
-    } else {
-        if (isMipmappedMode(filterMode)) {
-            glHint(GL_GENERATE_MIPMAP_HINT_SGIS, GL_NICEST);
-            glTexParameteri(bindTarget, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-        }
-        glTexImage2D(target, 0, format.internalFormat, image.width, image.height, 0, format.format,
-                     GL_UNSIGNED_BYTE, image.pixels);
+        return;
     }
-    if (packedRows) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glHint(GL_GENERATE_MIPMAP_HINT_SGIS, GL_NICEST);
+    glTexParameteri(bindTarget, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
+    uploadLevel(target, 0, format, image.width, image.height, image.pixels);
 }

@@ -39,7 +39,18 @@ bool hasTransferFormat(int bytesPerPixel);
 bool chooseTransferFormat(Image& image, bool compress, TransferFormat& out);
 
 // Sends the image to target (GL_TEXTURE_2D or a cube face) at level 0; the
-// mipmapped modes either let the driver generate the lower levels (the
-// parameter set on bindTarget) or build them with gluBuild2DMipmaps.
+// mipmapped modes add the lower levels, built on the processor, or by the
+// driver's way when the memory for that cannot be had.
 void uploadImage(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
                  int filterMode);
+
+// New pixels for level 0 of the bound texture, of its size and format.
+void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& format);
+
+// Level 0 and every level below it, down to 1 x 1, made by halving on the
+// processor. False, with nothing uploaded, when its memory cannot be had.
+bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format);
+
+// The driver's way: GL_SGIS_generate_mipmap set on bindTarget before the
+// level-0 upload, or gluBuild2DMipmaps where the driver lacks it.
+void uploadWithDriverMipmaps(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format);

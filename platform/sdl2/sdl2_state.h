@@ -53,6 +53,10 @@ bool ensureVideo();
 // pop-up.
 RECT frameFor(DWORD style);
 
+// The largest window coordinate and size the back-end accepts: X11 (and
+// Win32) keep window coordinates as 16-bit signed numbers.
+constexpr long long MAX_WINDOW_COORDINATE = 32767;
+
 HWND windowHandle();  // the handle of the current window (null when none)
 SDL_Window* windowFor(HWND handle);  // null unless it is the current window's
 HDC deviceContextHandle();

@@ -5,7 +5,9 @@
 // client area is the requested outer size minus the frame AdjustWindowRectEx
 // added, at the requested position (the top-left corner for this program); a
 // pop-up window created after a granted display-mode change becomes a
-// full-screen window in that mode.
+// full-screen window in that mode. A window with a sizing border is
+// resizable. Sizes and coordinates beyond what a window system takes are
+// refused (AdjustWindowRectEx and CreateWindowEx fail).
 // What it lacks: one window at a time; no child windows, menus or creation
 // parameters; no WM_CREATE/WM_NCCREATE; class styles, icons, cursors and
 // brushes are accepted and ignored. The pixel format is fixed when the window
@@ -50,13 +52,20 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
     return reinterpret_cast<HCURSOR>(&arrow);
 }
 
+// A rectangle is enlarged only while every side stays a coordinate a window
+// can have; otherwise it is left as it was and the call fails, so that no sum
+// ever leaves the int range and CreateWindowEx refuses the size itself.
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
     if (!rect) return FALSE;
     RECT frame = frameFor(style);
-    rect->left += frame.left;
-    rect->top += frame.top;
-    rect->right += frame.right;
-    rect->bottom += frame.bottom;
+    const long long sides[4] = {static_cast<long long>(rect->left) + frame.left,
+                                static_cast<long long>(rect->top) + frame.top,
+                                static_cast<long long>(rect->right) + frame.right,
+                                static_cast<long long>(rect->bottom) + frame.bottom};
+    for (long long side : sides)
+        if (side < -MAX_WINDOW_COORDINATE || side > MAX_WINDOW_COORDINATE) return FALSE;
+    *rect = RECT{static_cast<LONG>(sides[0]), static_cast<LONG>(sides[1]), static_cast<LONG>(sides[2]),
+                 static_cast<LONG>(sides[3])};
     return TRUE;
 }
 
@@ -67,9 +76,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (!c || s.window || !ensureVideo()) return nullptr;
 
     RECT frame = frameFor(style);
-    int clientWidth = width - (frame.right - frame.left);
-    int clientHeight = height - (frame.bottom - frame.top);
+    const long long clientWidth = static_cast<long long>(width) - (frame.right - frame.left);
+    const long long clientHeight = static_cast<long long>(height) - (frame.bottom - frame.top);
     if (clientWidth <= 0 || clientHeight <= 0) return nullptr;
+    if (clientWidth > MAX_WINDOW_COORDINATE || clientHeight > MAX_WINDOW_COORDINATE) return nullptr;
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -80,8 +90,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     const bool popup = (style & WS_POPUP) != 0;
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
     if (popup && s.fullscreenMode) flags |= SDL_WINDOW_FULLSCREEN;
+    // A sizing border (WS_OVERLAPPEDWINDOW has one, and a maximize box) lets
+    // the user resize and maximize the window; each size reaches the
+    // procedure as WM_SIZE.
+    if (!popup && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
     std::string title = cp1250ToUtf8(windowName);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, static_cast<int>(clientWidth),
+                                          static_cast<int>(clientHeight), flags);
     if (!window) return nullptr;
     if (flags & SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(window, &s.mode);
 

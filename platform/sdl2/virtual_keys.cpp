@@ -1,10 +1,13 @@
 // SDL keys to Windows virtual-key codes.
 //
 // What it does: letters, top-row digits, F1-F14, the cursor block (arrows,
-// Home, End, Insert, Delete, Page Up, Page Down), the keypad digits and
-// operators, Shift, Ctrl, Alt, space, backspace, tab, Return and Escape.
+// Home, End, Insert, Delete, Page Up, Page Down), the keypad operators and
+// its digits and point (VK_NUMPAD0-9 and VK_DECIMAL with NumLock on, the
+// navigation keys and VK_CLEAR for 5 with NumLock off), Shift, Ctrl, Alt,
+// space, backspace, tab, Return and Escape.
 // What it lacks: the punctuation keys (VK_OEM_*), the Windows and menu keys,
-// lock keys and media keys; left and right modifier keys share one code.
+// lock keys and media keys; left and right modifier keys share one code;
+// Shift does not turn the NumLock keypad into navigation keys.
 #include "platform/sdl2/virtual_keys.h"
 
 #include "platform/win32.h"
@@ -37,9 +40,26 @@ const KeyPair NAMED_KEYS[] = {
     {SDLK_KP_9, VK_NUMPAD0 + 9},
 };
 
+// The keypad with NumLock off, by position, as Windows gives it: the
+// navigation keys, VK_CLEAR for 5 and VK_DELETE for the decimal point.
+struct KeypadPair {
+    SDL_Scancode scancode;
+    int vk;
+};
+
+const KeypadPair KEYPAD_NAVIGATION[] = {
+    {SDL_SCANCODE_KP_0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_END},   {SDL_SCANCODE_KP_2, VK_DOWN},
+    {SDL_SCANCODE_KP_3, VK_NEXT},   {SDL_SCANCODE_KP_4, VK_LEFT},  {SDL_SCANCODE_KP_5, VK_CLEAR},
+    {SDL_SCANCODE_KP_6, VK_RIGHT},  {SDL_SCANCODE_KP_7, VK_HOME},  {SDL_SCANCODE_KP_8, VK_UP},
+    {SDL_SCANCODE_KP_9, VK_PRIOR},  {SDL_SCANCODE_KP_PERIOD, VK_DELETE},
+};
+
 }  // namespace
 
 int virtualKeyFor(const SDL_Keysym& key) {
+    if (!(key.mod & KMOD_NUM))
+        for (const KeypadPair& pair : KEYPAD_NAVIGATION)
+            if (pair.scancode == key.scancode) return pair.vk;
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
     if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z && !(key.sym >= 0x20 && key.sym < 0x80))
         return 'A' + (key.scancode - SDL_SCANCODE_A);

@@ -168,6 +168,58 @@ TEST_F(CameraMotion, WalkLookUpStopsExactlyAtThePole) {
     }
 }
 
+// A pitch so large that it would pass its pole (a fast flick of the mouse, or
+// one slow frame) stops at that pole: the one the pitch's sign turns toward,
+// never the opposite one, also where the trial turn ends below the horizon or
+// back on the near side.
+TEST_F(CameraMotion, WalkLargePitchStopsAtThePoleOfItsSign) {
+    const float PI_F = 3.14159265f;
+    struct Case {
+        const char* what;
+        float elevation;  // of forward before the pitch, radians above the horizon
+        float pitch;
+        float pole;  // the y of forward afterwards
+    } cases[] = {
+        {"just over half a turn up", 0.0f, 3.2f, 1.0f},
+        {"just over half a turn down", 0.0f, -3.2f, -1.0f},
+        {"almost a whole turn up", 0.0f, 2.0f * PI_F - 0.1f, 1.0f},
+        {"almost a whole turn down", 0.0f, -(2.0f * PI_F - 0.1f), -1.0f},
+        {"more than a whole turn up", 0.0f, 7.0f, 1.0f},
+        {"up from looking up, ending below the horizon behind", 1.05f, 2.6f, 1.0f},
+        {"down from looking down, ending above the horizon behind", -1.05f, -2.6f, -1.0f},
+        {"down from looking up, over the bottom", 0.5f, -4.0f, -1.0f},
+        {"up from looking down", -0.4f, 2.5f, 1.0f},
+        {"just short of the pole goes on turning", 0.0f, 1.5f, std::sin(1.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera().forward.set(0.0f, std::sin(c.elevation), -std::cos(c.elevation));
+        camera().up.set(0.0f, std::cos(c.elevation), std::sin(c.elevation));
+        camera().right.set(1.0f, 0.0f, 0.0f);
+        camera().rotateWalk(c.pitch, 0.0f, 0.0f);
+        EXPECT_NEAR(camera().forward.y, c.pole, 1e-5f);
+        EXPECT_NEAR(dot(camera().forward, camera().up), 0.0f, 1e-5f) << "up stays square to forward";
+        EXPECT_VEC_EQ(Vector3(1, 0, 0), camera().right);
+        if (std::fabs(c.pole) == 1.0f) {
+            // At the top up points backward (+Z), at the bottom forward (-Z).
+            EXPECT_VEC_NEAR(0, 0, c.pole, camera().up, 1e-5f);
+        }
+    }
+}
+
+// The same through the mouse in q3 mode: a flick of 630 pixels up or down in
+// one frame is a pitch of 3.15 radians.
+TEST_F(CameraMotion, FastMouseFlickStopsAtThePoleItTurnsToward) {
+    for (int direction : {-1, 1}) {
+        SCOPED_TRACE(direction);
+        camera().reset();
+        win32double::moveCursor(PIN_X, PIN_Y - direction * 630);
+        camera().update(60.0f, 1);
+        EXPECT_VEC_EQ(Vector3(0, static_cast<float>(direction), 0), camera().forward);
+        EXPECT_TRUE(cursorAt(PIN_X, PIN_Y));
+    }
+}
+
 TEST_F(CameraMotion, WalkPoleStopKeepsTheYawFromTheTurn) {
     // Turned and looking up at once: the stop at the pole keeps right level.
     hold({VK_PRIOR, VK_LEFT});

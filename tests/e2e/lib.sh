@@ -63,13 +63,14 @@ trap 'e2e_fail "interrupted"' INT TERM
 
 # Starts Xvfb on the first display number that has neither a socket nor a
 # lock file, with one screen (1280x1024x24 unless given) and no auto-repeat
-# (a held key gives one press). Tries the next number when another Xvfb got
-# there first.
+# (a held key gives one press); further arguments go to Xvfb. Tries the next
+# number when another Xvfb got there first.
 e2e_start_xvfb() {
     local screen=${1:-1280x1024x24} n
+    [ $# -gt 0 ] && shift
     for n in $(seq 120 220); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "$screen" -r -nolisten tcp -noreset >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "$screen" -r -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
         E2E_XVFB_PID=$!
         local waited=0
         while [ $waited -lt 100 ]; do

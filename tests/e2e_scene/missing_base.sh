@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without data/base.jpg the program names the missing file in a box captioned
 # "Nenájdený súbor", then tells that the scene could not be made (caption
-# "ERROR", text "Chyba pri vytvarani sceny.") and ends.
+# "ERROR", text "Chyba pri vytvarani sceny.") and ends with status 1.
 source "$(dirname "$0")/../e2e/lib.sh"
 EMBM=$1
 
@@ -19,7 +19,7 @@ failed=$(e2e_wait_window '^ERROR$')
 e2e_windows | grep -q "Nen.jden. s.bor" && e2e_fail "a second missing-file box"
 e2e_focus "$failed"
 e2e_tap_key Return
-e2e_expect_exit 0
+e2e_expect_exit 1
 grep -q "Chyba pri vytvarani sceny\|Nen" "$E2E_WORKDIR/program.err" &&
     e2e_log "(the boxes also went to standard error)"
 e2e_windows | grep -q "Environment mapped" && e2e_fail "the main window is still there"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 
 #include "math/matrix4.h"
 #include "platform/gl/gl_recorder.h"

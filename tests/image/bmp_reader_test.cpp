@@ -1,4 +1,5 @@
-// The BMP reader against ImageMagick's decoding of the same files, and the
+// The BMP reader against ImageMagick's decoding of the same files (40-byte,
+// V4 and V5 information headers, pixels apart from the palette), and the
 // layout rules that ImageMagick cannot show (channel order, padding, short
 // palettes).
 #include <gtest/gtest.h>
@@ -18,6 +19,22 @@ std::uint32_t field32(const Bytes& file, std::size_t offset) {
 
 void setField32(Bytes& file, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) file[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Inserts `bytes` at `offset`, keeping bfSize and, when the rows lie at or
+// behind the insertion, bfOffBits true to the file.
+void insertAt(Bytes& file, std::size_t offset, const Bytes& bytes) {
+    const std::uint32_t rowsAt = field32(file, 10);
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(offset), bytes.begin(), bytes.end());
+    if (rowsAt >= offset) setField32(file, 10, rowsAt + static_cast<std::uint32_t>(bytes.size()));
+    setField32(file, 2, static_cast<std::uint32_t>(file.size()));
+}
+
+// Bytes that no picture here holds, so rows read from them would show.
+Bytes filler(std::size_t count, std::uint8_t seed) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(seed + 37 * i);
+    return bytes;
 }
 
 unsigned bitCountOf(const Bytes& file) {
@@ -47,11 +64,12 @@ protected:
     void SetUp() override { requireImageMagick(); }
 
     // Writes a plasma picture with the given ImageMagick options as an
-    // uncompressed bitmap with a 40-byte information header.
-    std::string make(const BmpCase& c) {
+    // uncompressed bitmap: "BMP3:" writes a 40-byte information header,
+    // "BMP:" a V5 header of 124 bytes.
+    std::string make(const BmpCase& c, const char* format = "BMP3:") {
         const std::string path = dir.file(std::string(c.name) + ".bmp");
         const std::string command = "convert -seed 11 -size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                    " plasma:fractal " + c.options + " -compress none BMP3:" + shellQuoted(path);
+                                    " plasma:fractal " + c.options + " -compress none " + format + shellQuoted(path);
         EXPECT_TRUE(run(command)) << command;
         return path;
     }
@@ -95,6 +113,148 @@ TEST_F(BmpReader, DecodesLikeImageMagickForEveryBitCountAndPadding) {
         const bool unpaddedDirect = c.bitCount >= 24 && (c.width * n) % 4 == 0;
         EXPECT_EQ(ours.image.bgr, unpaddedDirect);
         EXPECT_EQ(redFirst(ours.image), reverseRows(reference, static_cast<std::size_t>(c.width * n)));
+    }
+}
+
+// The changes that move palette and rows away from offset 54. Each leaves
+// the picture as it was; only where its parts lie changes.
+struct Relayout {
+    const char* name;
+    const char* format;       // ImageMagick's output the change starts from
+    std::uint32_t infoSize;   // biSize of the file made
+    void (*apply)(Bytes& file);
+    // True where ImageMagick cannot decode the changed file as this reader
+    // must: it refuses embedded profiles that lie before the rows, and takes
+    // the fourth byte of uncompressed 32-bit pixels for padding where this
+    // reader keeps it as alpha. The reference is then its decoding of the
+    // file before the change.
+    bool referenceBeforeChange = false;
+};
+
+// The V5 header without its last 16 bytes (rendering intent and profile
+// fields) is the 108-byte V4 header.
+void cutToV4(Bytes& file) {
+    ASSERT_EQ(field32(file, 14), 124u);
+    file.erase(file.begin() + 14 + 108, file.begin() + 14 + 124);
+    setField32(file, 14, 108);
+    setField32(file, 10, field32(file, 10) - 16);
+    setField32(file, 2, static_cast<std::uint32_t>(file.size()));
+}
+
+void gapBeforeRows(Bytes& file) {
+    insertAt(file, field32(file, 10), filler(10, 0xA5));
+}
+
+// An ICC profile at `at`, its place given relative to the information
+// header as the V5 header says.
+void embedProfile(Bytes& file, std::size_t at) {
+    insertAt(file, at, filler(48, 0x5A));
+    setField32(file, 14 + 56, 0x4D424544);  // 'MBED': profile embedded
+    setField32(file, 14 + 112, static_cast<std::uint32_t>(at - 14));
+    setField32(file, 14 + 116, 48);
+}
+
+void profileBeforeRows(Bytes& file) {
+    embedProfile(file, field32(file, 10));
+}
+
+void profileAfterRows(Bytes& file) {
+    embedProfile(file, file.size());
+}
+
+// A 24-bit file may carry a colour table for palette displays; here three
+// entries and a gap before the rows.
+void colourTableAndGap(Bytes& file) {
+    ASSERT_EQ(bitCountOf(file), 24u);
+    insertAt(file, 14 + field32(file, 14), filler(3 * 4, 0x11));
+    setField32(file, 46, 3);
+    insertAt(file, field32(file, 10), filler(6, 0xC3));
+}
+
+// ImageMagick writes 32-bit V5 files with bit-field masks; with the masks
+// it writes (blue, green, red, alpha from the low byte up) the same bytes
+// are an uncompressed 32-bit file.
+void uncompressedMasks(Bytes& file) {
+    ASSERT_EQ(field32(file, 30), 3u);
+    ASSERT_EQ(field32(file, 54), 0x00FF0000u);
+    ASSERT_EQ(field32(file, 58), 0x0000FF00u);
+    ASSERT_EQ(field32(file, 62), 0x000000FFu);
+    ASSERT_EQ(field32(file, 66), 0xFF000000u);
+    setField32(file, 30, 0);
+}
+
+void uncompressedMasksV4(Bytes& file) {
+    uncompressedMasks(file);
+    cutToV4(file);
+}
+
+void asWritten(Bytes&) {}
+
+TEST_F(BmpReader, LongerHeadersAndRowsApartFromThePaletteDecodeLikeImageMagick) {
+    const char* alpha = "-alpha set -channel A -fx '(i+j*w)/(w*h)' +channel -type TrueColorAlpha";
+    const BmpCase pictures[] = {
+        {"bits1", 13, 5, "-colors 2 -type palette", 1},
+        {"bits4", 9, 4, "-colors 16 -type palette", 4},
+        {"bits8", 7, 5, "-colors 200 -type palette", 8},
+        {"bits24", 7, 5, "-type TrueColor", 24},
+        {"bits32", 7, 5, alpha, 32},
+    };
+    const Relayout palette[] = {
+        {"V5", "BMP:", 124, asWritten},
+        {"V4", "BMP:", 108, cutToV4},
+        {"V5 with a gap", "BMP:", 124, gapBeforeRows},
+        {"V5 with a profile before the rows", "BMP:", 124, profileBeforeRows, true},
+        {"V5 with a profile after the rows", "BMP:", 124, profileAfterRows},
+        {"40-byte header with a gap", "BMP3:", 40, gapBeforeRows},
+    };
+    const Relayout direct24[] = {
+        {"V5", "BMP:", 124, asWritten},
+        {"V4", "BMP:", 108, cutToV4},
+        {"V5 with a profile before the rows", "BMP:", 124, profileBeforeRows, true},
+        {"colour table and gap", "BMP3:", 40, colourTableAndGap},
+        {"V5 with colour table and gap", "BMP:", 124, colourTableAndGap},
+    };
+    const Relayout direct32[] = {
+        {"V5", "BMP:", 124, uncompressedMasks, true},
+        {"V4", "BMP:", 108, uncompressedMasksV4, true},
+    };
+    struct Set {
+        const Relayout* begin;
+        const Relayout* end;
+    };
+    for (const BmpCase& picture : pictures) {
+        const Set set = picture.bitCount <= 8    ? Set{std::begin(palette), std::end(palette)}
+                        : picture.bitCount == 24 ? Set{std::begin(direct24), std::end(direct24)}
+                                                 : Set{std::begin(direct32), std::end(direct32)};
+        const bool alphaChannel = picture.bitCount == 32;
+        const char* format = alphaChannel ? "rgba" : "rgb";
+        const int n = alphaChannel ? 4 : 3;
+        for (const Relayout* layout = set.begin; layout != set.end; ++layout) {
+            SCOPED_TRACE(std::string(picture.name) + ", " + layout->name);
+            const std::string written = make(picture, layout->format);
+            Bytes file = readWholeFile(written);
+            ASSERT_GE(file.size(), 54u);
+            ASSERT_EQ(bitCountOf(file), picture.bitCount) << "ImageMagick wrote another bit count";
+            const Bytes picturesReference = decodeWithImageMagick(written, format);
+            if (field32(file, 30) != 0) {
+                EXPECT_EQ(readBmp(written.c_str()).pixels, nullptr) << "compressed files stay refused";
+            }
+            layout->apply(file);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(field32(file, 14), layout->infoSize);
+            ASSERT_EQ(field32(file, 30), 0u) << "compressed file";
+            const std::string path = dir.file("relaid.bmp");
+            writeWholeFile(path, file);
+
+            const Bytes reference = layout->referenceBeforeChange ? picturesReference : decodeWithImageMagick(path, format);
+            ASSERT_EQ(reference, picturesReference) << "the change moved the picture's parts, not the picture";
+            ImageHolder ours(readBmp(path.c_str()));
+            ASSERT_NE(ours.image.pixels, nullptr);
+            EXPECT_EQ(ours.image.width, picture.width);
+            EXPECT_EQ(ours.image.height, picture.height);
+            EXPECT_EQ(ours.image.bytesPerPixel, n);
+            EXPECT_EQ(redFirst(ours.image), reverseRows(reference, static_cast<std::size_t>(picture.width * n)));
+        }
     }
 }
 

@@ -91,23 +91,75 @@ protected:
     int descriptorsBefore = 0;
 };
 
+std::uint32_t get32(const Bytes& file, std::size_t offset) {
+    return static_cast<std::uint32_t>(file[offset]) | (static_cast<std::uint32_t>(file[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(file[offset + 2]) << 16) | (static_cast<std::uint32_t>(file[offset + 3]) << 24);
+}
+
+// Offsets that put the rows (bfOffBits) or the end of the information header
+// (biSize) where no rows can follow: inside the headers or the palette,
+// past the end of the file, or at values that are negative when read as
+// signed numbers.
+std::vector<Damage> bmpOffsetDamages(const Bytes& good) {
+    const std::uint32_t size = static_cast<std::uint32_t>(good.size());
+    const std::uint32_t infoSize = get32(good, 14);
+    const std::uint32_t rowsAt = get32(good, 10);
+    auto rows = [](std::uint32_t at) { return [at](Bytes& b) { put32(b, 10, at); }; };
+    auto info = [](std::uint32_t bytes) { return [bytes](Bytes& b) { put32(b, 14, bytes); }; };
+    std::vector<Damage> damages = {
+        {"rows at 0", rows(0)},
+        {"rows inside the file header", rows(10)},
+        {"rows at the information header", rows(14)},
+        {"rows inside the information header", rows(14 + infoSize - 1)},
+        {"rows one byte before they start", rows(rowsAt - 1)},
+        {"rows at the end of the file", rows(size)},
+        {"rows one past the end of the file", rows(size + 1)},
+        {"rows at 2^31 - 1", rows(0x7FFFFFFFu)},
+        {"rows at -2^31", rows(0x80000000u)},
+        {"rows at -1", rows(0xFFFFFFFFu)},
+        {"rows at -(file size)", rows(0u - size)},
+        {"information header of 0 bytes", info(0)},
+        {"information header of 12 bytes", info(12)},
+        {"information header of 39 bytes", info(39)},
+        {"information header one byte longer", info(infoSize + 1)},
+        {"information header reaching the end of the file", info(size - 14)},
+        {"information header of 2^31 - 1 bytes", info(0x7FFFFFFFu)},
+        {"information header of -2^31 bytes", info(0x80000000u)},
+        {"information header of -1 bytes", info(0xFFFFFFFFu)},
+        {"information header of -40 bytes", info(0u - 40u)},
+    };
+    if (good[28] <= 8) {
+        const std::uint32_t paletteAt = 14 + infoSize;
+        damages.push_back({"rows inside the palette", rows(paletteAt + 4)});
+        damages.push_back({"rows at the palette", rows(paletteAt)});
+    } else {
+        damages.push_back({"a colour table reaching into the rows", [](Bytes& b) { put32(b, 46, 1); }});
+        damages.push_back({"a colour table of 2^32 - 1 entries", [](Bytes& b) { put32(b, 46, 0xFFFFFFFFu); }});
+    }
+    return damages;
+}
+
 TEST_F(BrokenFiles, BmpFilesDamagedAnywhereAreRefused) {
     const struct {
         const char* name;
         const char* options;
+        const char* format;  // "BMP3:" writes a 40-byte information header, "BMP:" a V5 header
         unsigned bitCount;
     } kinds[] = {
-        {"b1.bmp", "-colors 2 -type palette -compress none", 1},
-        {"b4.bmp", "-colors 16 -type palette -compress none", 4},
-        {"b8.bmp", "-colors 100 -type palette -compress none", 8},
-        {"b24.bmp", "-type TrueColor -compress none", 24},
-        {"b32.bmp", "-alpha set -define bmp3:alpha=true -type TrueColorAlpha -compress none", 32},
+        {"b1.bmp", "-colors 2 -type palette -compress none", "BMP3:", 1},
+        {"b4.bmp", "-colors 16 -type palette -compress none", "BMP3:", 4},
+        {"b8.bmp", "-colors 100 -type palette -compress none", "BMP3:", 8},
+        {"b24.bmp", "-type TrueColor -compress none", "BMP3:", 24},
+        {"b32.bmp", "-alpha set -define bmp3:alpha=true -type TrueColorAlpha -compress none", "BMP3:", 32},
+        {"v5_b1.bmp", "-colors 2 -type palette -compress none", "BMP:", 1},
+        {"v5_b8.bmp", "-colors 100 -type palette -compress none", "BMP:", 8},
+        {"v5_b24.bmp", "-type TrueColor -compress none", "BMP:", 24},
     };
     for (const auto& kind : kinds) {
-        const Bytes good = make(kind.name, "-size 7x5 plasma:fractal", kind.options, "BMP3:");
+        const Bytes good = make(kind.name, "-size 7x5 plasma:fractal", kind.options, kind.format);
         ASSERT_GE(good.size(), 54u);
         ASSERT_EQ(good[28], kind.bitCount);
-
+        ASSERT_EQ(get32(good, 14), std::string(kind.format) == "BMP:" ? 124u : 40u);
         std::vector<Damage> damages = truncations(good);
         const std::vector<Damage> more = {
             {"signature MB", [](Bytes& b) { b[0] = 'M'; b[1] = 'B'; }},
@@ -129,6 +181,8 @@ TEST_F(BrokenFiles, BmpFilesDamagedAnywhereAreRefused) {
             {"one more column than stored", [](Bytes& b) { put32(b, 18, 100); }},
         };
         damages.insert(damages.end(), more.begin(), more.end());
+        const std::vector<Damage> offsets = bmpOffsetDamages(good);
+        damages.insert(damages.end(), offsets.begin(), offsets.end());
         if (kind.bitCount <= 8) {
             const std::uint32_t table = 1u << kind.bitCount;
             damages.push_back({"colours used one past the table", [table](Bytes& b) { put32(b, 46, table + 1); }});
@@ -169,6 +223,13 @@ TEST_F(BrokenFiles, TgaFilesDamagedAnywhereAreRefused) {
             {"height 0", [](Bytes& b) { put16(b, 14, 0); }},
             {"65535 x 65535", [](Bytes& b) { put16(b, 12, 0xFFFF); put16(b, 14, 0xFFFF); }},
             {"one more row", [](Bytes& b) { put16(b, 14, 6); }},
+            // A colour map announced over data that are pixels.
+            {"colour map taking one pixel", [pixelBytes](Bytes& b) {
+                 b[1] = 1; put16(b, 5, 1); b[7] = static_cast<std::uint8_t>(8 * pixelBytes); }},
+            {"colour map of 15-bit entries taking a pixel or more", [pixelBytes](Bytes& b) {
+                 b[1] = 1; put16(b, 5, static_cast<unsigned>(pixelBytes) / 2 + 1); b[7] = 15; }},
+            {"colour map longer than the file", [](Bytes& b) { b[1] = 1; put16(b, 5, 0xFFFF); b[7] = 32; }},
+            {"colour map of 255-bit entries", [](Bytes& b) { b[1] = 1; put16(b, 5, 0xFFFF); b[7] = 255; }},
         };
         damages.insert(damages.end(), more.begin(), more.end());
         if (kind.imageType == 10) {
@@ -225,6 +286,7 @@ TEST_F(BrokenFiles, JpegFilesTruncatedOrUndecodableAreRefusedAndTheProcessGoesOn
         {"baseline.jpg", "-quality 80 -sampling-factor 2x2"},
         {"progressive.jpg", "-quality 80 -interlace Plane"},
         {"grey.jpg", "-colorspace Gray -type Grayscale -quality 70"},
+        {"ycck.jpg", "-colorspace CMYK -quality 80"},
     };
     for (const auto& kind : kinds) {
         const Bytes good = make(kind.name, "-size 19x13 plasma:fractal", kind.options, "JPEG:");

@@ -1,5 +1,6 @@
-// The TGA reader against ImageMagick's decoding of the same files, and the
-// pixel rules of 16-bit and run-length data on hand-made files.
+// The TGA reader against ImageMagick's decoding of the same files (every
+// origin corner, colour maps that true colour does not use), and the pixel
+// rules of 16-bit and run-length data on hand-made files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@ struct TgaCase {
     const char* name;
     int width, height;
     const char* source;   // ImageMagick picture
-    const char* options;  // how ImageMagick is told to write it
+    std::string options;  // how ImageMagick is told to write it
     int imageType;        // what the written file must carry
     int depth;
     bool bothPacketKinds;  // run-length data must hold raw and run packets
+    bool topDown = false;      // written with the first row at the top
+    bool rightToLeft = false;  // descriptor bit 4 set afterwards: each row runs from the right
 };
 
 // Counts the raw and run packets of run-length pixel data.
@@ -59,6 +62,17 @@ TEST(TgaReader, DecodesLikeImageMagickRawAndRunLength) {
         {"rle24_long_runs", 300, 5, "gradient:red-blue", "-type TrueColor -compress RLE", 10, 24, false},
         {"rle32", 9, 4, "plasma:fractal", "-posterize 2 -alpha set -channel A -fx 'i>4' +channel -type TrueColorAlpha -compress RLE",
          10, 32, true},
+        {"raw24_top_left", 7, 5, "plasma:fractal", "-orient TopLeft -type TrueColor -compress none", 2, 24, false, true},
+        {"raw32_top_left", 6, 4, "plasma:fractal", "-orient TopLeft " + std::string(alpha), 2, 32, false, true},
+        {"rle24_top_left", 300, 6, "plasma:fractal", "-orient TopLeft -posterize 2 -type TrueColor -compress RLE", 10, 24,
+         true, true},
+        {"rle32_top_left", 9, 4, "plasma:fractal",
+         "-orient TopLeft -posterize 2 -alpha set -channel A -fx 'i>4' +channel -type TrueColorAlpha -compress RLE", 10, 32,
+         true, true},
+        {"raw24_bottom_right", 7, 5, "plasma:fractal", "-type TrueColor -compress none", 2, 24, false, false, true},
+        {"rle24_bottom_right", 300, 6, "plasma:fractal", "-posterize 2 -type TrueColor -compress RLE", 10, 24, true, false,
+         true},
+        {"raw32_top_right", 6, 4, "plasma:fractal", "-orient TopLeft " + std::string(alpha), 2, 32, false, true, true},
     };
     for (const TgaCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,12 +82,16 @@ TEST(TgaReader, DecodesLikeImageMagickRawAndRunLength) {
         const std::string command = "convert -seed 5 -size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                                     " " + c.source + " " + options + " TGA:" + shellQuoted(path);
         ASSERT_TRUE(run(command)) << command;
-        const Bytes file = readWholeFile(path);
+        Bytes file = readWholeFile(path);
         ASSERT_GE(file.size(), 18u);
         ASSERT_EQ(file[2], c.imageType) << "ImageMagick wrote another image type";
         ASSERT_EQ(file[16], c.depth) << "ImageMagick wrote another depth";
-        ASSERT_EQ(file[17] & 0x20, 0) << "rows must be stored bottom row first";
+        ASSERT_EQ(file[17] & 0x30, c.topDown ? 0x20 : 0) << "ImageMagick wrote another origin";
         ASSERT_EQ(file[1], 0) << "no colour map";
+        if (c.rightToLeft) {
+            file[17] |= 0x10;
+            writeWholeFile(path, file);
+        }
         if (std::string(c.name) == "raw24_with_id") {
             ASSERT_GT(file[0], 0);
         }
@@ -93,6 +111,60 @@ TEST(TgaReader, DecodesLikeImageMagickRawAndRunLength) {
         EXPECT_EQ(ours.image.bytesPerPixel, n);
         EXPECT_EQ(ours.image.bgr, c.imageType != 10) << "raw rows stay blue-first, decoded runs come red-first";
         EXPECT_EQ(redFirst(ours.image), reverseRows(reference, static_cast<std::size_t>(c.width * n)));
+    }
+}
+
+// A colour map in a true-colour file is there for palette displays; the
+// pixels follow it. The map is put into files ImageMagick wrote without one,
+// after their ID field, and the picture must stay that of the written file
+// (ImageMagick itself misplaces the pixels of such files).
+TEST(TgaReader, ColourMapsOfTrueColourFilesAreSkipped) {
+    requireImageMagick();
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        const char* options;
+        int depth;
+        int entries, entryBits;
+    } cases[] = {
+        {"raw24_map24", "-type TrueColor -compress none", 24, 5, 24},
+        {"raw24_id_map15", "-set comment 'an ID field' -type TrueColor -compress none", 24, 3, 15},
+        {"raw32_top_left_map32", "-orient TopLeft -alpha set -type TrueColorAlpha -compress none", 32, 2, 32},
+        {"rle24_map16", "-posterize 2 -type TrueColor -compress RLE", 24, 7, 16},
+        {"raw16_map24", "-depth 5 -type TrueColor -compress none", 16, 1, 24},
+        {"raw24_map_of_300", "-type TrueColor -compress none", 24, 300, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = dir.file(std::string(c.name) + "_written.tga");
+        ASSERT_TRUE(run(std::string("convert -seed 6 -size 9x4 plasma:fractal ") + c.options + " TGA:" + shellQuoted(written)));
+        Bytes file = readWholeFile(written);
+        ASSERT_EQ(file[1], 0);
+        ASSERT_EQ(file[16], c.depth);
+        const bool alpha = c.depth == 32;
+        const Bytes reference = decodeWithImageMagick(written, alpha ? "rgba" : "rgb");
+
+        file[1] = 1;
+        file[3] = 2;  // first entry index: does not change the map's size
+        file[5] = static_cast<std::uint8_t>(c.entries);
+        file[6] = static_cast<std::uint8_t>(c.entries >> 8);
+        file[7] = static_cast<std::uint8_t>(c.entryBits);
+        Bytes map(static_cast<std::size_t>(c.entries * ((c.entryBits + 7) / 8)));
+        for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(91 + 13 * i);
+        file.insert(file.begin() + 18 + file[0], map.begin(), map.end());
+        const std::string path = dir.file(std::string(c.name) + ".tga");
+        writeWholeFile(path, file);
+
+        ImageHolder ours(readTga(path.c_str()));
+        ASSERT_NE(ours.image.pixels, nullptr);
+        const int n = alpha ? 4 : 3;
+        EXPECT_EQ(ours.image.bytesPerPixel, n);
+        ImageHolder unmapped(readTga(written.c_str()));
+        ASSERT_NE(unmapped.image.pixels, nullptr);
+        EXPECT_EQ(pixelsOf(ours.image), pixelsOf(unmapped.image));
+        if (c.depth != 16) {  // 16-bit pixels keep their 5 bits at the top (below)
+            EXPECT_EQ(redFirst(ours.image), reverseRows(reference, static_cast<std::size_t>(9 * n)));
+        }
     }
 }
 
@@ -122,7 +194,7 @@ TEST(TgaReader, SixteenBitPixelsKeepTheFiveBitsInTheTopOfEachByte) {
     }
 }
 
-Bytes tgaHeader(int imageType, int width, int height, int depth) {
+Bytes tgaHeader(int imageType, int width, int height, int depth, int descriptor = 0) {
     Bytes header(18, 0);
     header[2] = static_cast<std::uint8_t>(imageType);
     header[12] = static_cast<std::uint8_t>(width);
@@ -130,6 +202,15 @@ Bytes tgaHeader(int imageType, int width, int height, int depth) {
     header[14] = static_cast<std::uint8_t>(height);
     header[15] = static_cast<std::uint8_t>(height >> 8);
     header[16] = static_cast<std::uint8_t>(depth);
+    header[17] = static_cast<std::uint8_t>(descriptor);
+    return header;
+}
+
+Bytes withColourMap(Bytes header, int mapType, int entries, int entryBits) {
+    header[1] = static_cast<std::uint8_t>(mapType);
+    header[5] = static_cast<std::uint8_t>(entries);
+    header[6] = static_cast<std::uint8_t>(entries >> 8);
+    header[7] = static_cast<std::uint8_t>(entryBits);
     return header;
 }
 
@@ -158,6 +239,20 @@ TEST(TgaReader, HandMadeFilesFollowThePacketAndSixteenBitRules) {
         {"depth 8", tgaHeader(2, 2, 1, 8), {1, 2}, 0, false, {}},
         {"run-length depth 16", tgaHeader(10, 2, 1, 16), {0x81, 1, 2}, 0, false, {}},
         {"zero width", tgaHeader(2, 0, 4, 24), {}, 0, false, {}},
+        {"top-left 16-bit rows come bottom row first", tgaHeader(2, 2, 2, 16, 0x20), {0xFF, 0x7F, 0x00, 0x7C, 0x1F, 0x00, 0x00, 0x00},
+         3, false, {0, 0, 248, 0, 0, 0, 248, 248, 248, 248, 0, 0}},
+        {"top-left raw rows come bottom row first", tgaHeader(2, 1, 3, 24, 0x20), {1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, true,
+         {7, 8, 9, 4, 5, 6, 1, 2, 3}},
+        {"right-to-left run-length row is mirrored", tgaHeader(10, 3, 1, 24, 0x10), {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, false,
+         {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"top-right alpha moves with its pixel", tgaHeader(2, 2, 2, 32, 0x30), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         4, true, {13, 14, 15, 16, 9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4}},
+        {"attribute bits of the descriptor are no origin", tgaHeader(2, 2, 1, 32, 0x08), {1, 2, 3, 4, 5, 6, 7, 8}, 4, true,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"two 16-bit colour-map entries are skipped", withColourMap(tgaHeader(2, 2, 1, 24), 1, 2, 16),
+         {0xEE, 0xEE, 0xEE, 0xEE, 1, 2, 3, 4, 5, 6}, 3, true, {1, 2, 3, 4, 5, 6}},
+        {"without a colour map its specification is ignored", withColourMap(tgaHeader(2, 2, 1, 24), 0, 2, 24),
+         {1, 2, 3, 4, 5, 6}, 3, true, {1, 2, 3, 4, 5, 6}},
     };
     ScratchDir dir;
     for (const HandMadeCase& c : cases) {

@@ -37,7 +37,7 @@ protected:
     int bumpUploads(const std::vector<GLCall>& calls) {
         int n = 0;
         for (const GLCall& c : calls)
-            if (c.name == "glTexImage2D" && c.args[0] == GL_TEXTURE_2D) ++n;
+            if ((c.name == "glTexImage2D" || c.name == "glTexSubImage2D") && c.args[0] == GL_TEXTURE_2D) ++n;
         return n;
     }
 };

@@ -227,15 +227,14 @@ TEST_F(Overlay, SplashScreenNamesTheProjectInBothLanguages) {
         std::vector<GLCall> calls = recordCalls([&] { buildScene(); });
         ASSERT_FALSE(loadFailed);
         std::vector<PrintedText> texts = printedTexts(calls, scene->font->listBase);
-        ASSERT_EQ(texts.size(), 4u);
+        ASSERT_EQ(texts.size(), 3u);
         struct Expected {
             double x, y, sx, sy;
-        } expected[] = {{100, 400, 1.5, 2.0}, {300, 320, 1.5, 1.5}, {260, 280, 1.5, 1.5},
-                        {english ? 340.0 : 300.0, 240, 1.0, 1.0}};
+        } expected[] = {{100, 400, 1.5, 2.0}, {300, 320, 1.5, 1.5}, {english ? 340.0 : 300.0, 240, 1.0, 1.0}};
         EXPECT_EQ(texts[0].text, "Environment mapped bump mapping (EMBM)");
-        EXPECT_EQ(texts[3].text, english ? "Key H - help" : "Klavesa H - Help");
+        EXPECT_EQ(texts[2].text, english ? "Key H - help" : "Klavesa H - Help");
         EXPECT_NE(texts[1].text.find("EMBM demo"), std::string::npos) << texts[1].text;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             EXPECT_DOUBLE_EQ(texts[i].x, expected[i].x) << texts[i].text;
             EXPECT_DOUBLE_EQ(texts[i].y, expected[i].y) << texts[i].text;
             EXPECT_NEAR(texts[i].scaleX, expected[i].sx, 1e-6) << texts[i].text;
@@ -244,5 +243,24 @@ TEST_F(Overlay, SplashScreenNamesTheProjectInBothLanguages) {
         }
         // The splash is swapped onto the screen before the loads begin.
         EXPECT_EQ(win32double::callsNamed("SwapBuffers").size(), swaps + 1);
+    }
+}
+
+// The project is named, but no web address is shown: the splash and the help
+// page (its credit line included) in both languages.
+TEST_F(Overlay, NoTextOnScreenNamesAWebAddress) {
+    const char* const ADDRESS_MARKS[] = {"http", "www.", "github", "gitlab", ".com", ".org", ".net", ".io", ".sk"};
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        settings.english = english;
+        std::vector<PrintedText> texts = printedTexts(recordCalls([&] { buildScene(); }), scene->font->listBase);
+        ASSERT_FALSE(loadFailed);
+        press(KEY_H);
+        std::vector<PrintedText> help = printedTexts(recordCalls([&] { frame(); }), scene->font->listBase);
+        keyState.keys[KEY_H] = 0;
+        ASSERT_NE(find(help, helpCredit(english)), nullptr);
+        texts.insert(texts.end(), help.begin(), help.end());
+        for (const PrintedText& t : texts)
+            for (const char* mark : ADDRESS_MARKS) EXPECT_EQ(t.text.find(mark), std::string::npos) << t.text;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <limits>
 #include <vector>
 
 // The table is read and called by hand here.
@@ -225,6 +226,9 @@ TEST_F(Sdl2Platform, EventsBecomeWindowMessages) {
         {"keypad plus", keyEvent(SDL_KEYDOWN, SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), {{WM_KEYDOWN, VK_ADD}}},
         {"keypad minus", keyEvent(SDL_KEYDOWN, SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS), {{WM_KEYDOWN, VK_SUBTRACT}}},
         {"key without a code", keyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK), {}},
+        {"keypad plus with NumLock", keyEvent(SDL_KEYDOWN, SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NUM),
+         {{WM_KEYDOWN, VK_ADD}}},
+        {"keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), {{WM_KEYDOWN, VK_RETURN}}},
         {"left button", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, id), {{WM_LBUTTONDOWN, 0}}},
         {"left button up", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, id), {{WM_LBUTTONUP, 0}}},
         {"right button", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, id), {{WM_RBUTTONDOWN, 0}}},
@@ -264,6 +268,108 @@ TEST_F(Sdl2Platform, EventsBecomeWindowMessages) {
         }
         EXPECT_EQ(summary, c.expected);
     }
+}
+
+// The keypad's digits and point by NumLock, as Windows gives them: the
+// VK_NUMPAD codes with it on, the navigation keys (and VK_CLEAR for 5) with it
+// off, up and down alike.
+TEST_F(Sdl2Platform, KeypadFollowsNumLock) {
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        int numLockOn;
+        int numLockOff;
+    } cases[] = {
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, VK_NUMPAD0, VK_INSERT},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END},
+        {SDLK_KP_2, SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN},
+        {SDLK_KP_3, SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT},
+        {SDLK_KP_4, SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, VK_CLEAR},
+        {SDLK_KP_6, SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT},
+        {SDLK_KP_7, SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR},
+        {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+        // The operators do not depend on NumLock.
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD, VK_ADD},
+        {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, VK_SUBTRACT},
+    };
+    for (const Case& c : cases) {
+        for (bool numLock : {true, false}) {
+            SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.scancode) << (numLock ? " NumLock" : ""));
+            const WPARAM expected = static_cast<WPARAM>(numLock ? c.numLockOn : c.numLockOff);
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event e = keyEvent(type, c.sym, c.scancode, numLock ? KMOD_NUM : KMOD_NONE);
+                ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+                std::vector<Received> got = drain();
+                ASSERT_EQ(got.size(), 1u);
+                EXPECT_EQ(got[0].message, static_cast<UINT>(type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP));
+                EXPECT_EQ(got[0].wParam, expected);
+            }
+        }
+    }
+}
+
+// An overlapped window has a sizing border and a maximize box: the user can
+// resize it, and each new size reaches the procedure as WM_SIZE. A pop-up
+// window cannot be resized.
+TEST_F(Sdl2Platform, OverlappedWindowIsResizableAndTellsItsNewSize) {
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow()) & SDL_WINDOW_RESIZABLE);
+    ShowWindow(window, SW_SHOW);
+    drain();
+
+    for (POINT size : {POINT{200, 150}, POINT{500, 260}}) {
+        SDL_SetWindowSize(sdlWindow(), size.x, size.y);
+        LPARAM last = 0;
+        for (int wait = 0; wait < 100 && last != ((size.y << 16) | size.x); ++wait) {
+            SDL_Delay(10);
+            for (const Received& r : drain())
+                if (r.message == WM_SIZE) last = r.lParam;
+        }
+        EXPECT_EQ(LOWORD(last), size.x);
+        EXPECT_EQ(HIWORD(last), size.y);
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(window, &client));
+        EXPECT_EQ(client.right, size.x);
+        EXPECT_EQ(client.bottom, size.y);
+    }
+
+    ASSERT_TRUE(DestroyWindow(window));
+    window = open(WS_POPUP, 64, 48);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow()) & SDL_WINDOW_RESIZABLE);
+}
+
+// Sizes no display has are refused at the boundary, without an arithmetic
+// overflow: AdjustWindowRectEx leaves such a rectangle as it is and fails,
+// CreateWindowEx makes no window of such a size.
+TEST_F(Sdl2Platform, SizesBeyondAnyDisplayAreRefused) {
+    ASSERT_TRUE(DestroyWindow(window));
+    window = nullptr;
+    const int MAX = std::numeric_limits<int>::max();
+    const int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        int width, height;
+    } cases[] = {{MAX, 600}, {800, MAX}, {MAX, MAX}, {MIN, 600}, {800, MIN}, {40000, 600}, {MAX - 8, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        for (DWORD style : {WS_OVERLAPPEDWINDOW, WS_POPUP}) {
+            RECT r{0, 0, c.width, c.height};
+            EXPECT_FALSE(AdjustWindowRectEx(&r, style, FALSE, 0));
+            EXPECT_EQ(r.left, 0);
+            EXPECT_EQ(r.top, 0);
+            EXPECT_EQ(r.right, c.width);
+            EXPECT_EQ(r.bottom, c.height);
+            EXPECT_EQ(CreateWindowEx(0, "Probe", "Pr\xF4" "ba", style, 0, 0, c.width, c.height, nullptr, nullptr,
+                                     INSTANCE, nullptr),
+                      nullptr);
+        }
+    }
+    // The largest size that is still taken.
+    RECT r{0, 0, 32767 - 8, 600};
+    EXPECT_TRUE(AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0));
+    EXPECT_EQ(r.right, 32767);
 }
 
 TEST_F(Sdl2Platform, QuitComesAfterWaitingMessagesAndReachesNoProcedure) {

@@ -235,7 +235,7 @@ TEST_F(WinMainTest, FailedReopeningEndsAtOnce) {
         win32double::queueMessage(WM_KEYDOWN, VK_F1, 0);
         win32double::failCall("CreateWindowEx");
     }});
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1) << "a failure is not reported as success";
     EXPECT_EQ(messageBoxes(), (std::vector<Box>{{"Chyba pri tvorbe okna.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}}));
     EXPECT_EQ(win32double::callNames().back(), "MessageBox");
     EXPECT_EQ(countOf("renderScene"), 1u);
@@ -293,22 +293,75 @@ TEST_F(WinMainTest, MinimizedWindowSwapsWithoutRendering) {
     EXPECT_EQ(countOf("renderScene"), 3u);
 }
 
-TEST_F(WinMainTest, FailedFirstOpeningEndsWithoutLoop) {
+// Whatever stops the first opening, the program ends with status 1 without
+// entering the loop: also when the user declines to go on in a window after
+// the display mode was refused ("Program se uzavrie.").
+TEST_F(WinMainTest, FailedFirstOpeningEndsWithoutLoopAndStatusOne) {
     struct Case {
         const char* failing;
         sceneprobe::Creation scene;
-    } cases[] = {{"RegisterClassEx", sceneprobe::Creation::Succeeds},
-                 {"wglCreateContext", sceneprobe::Creation::Succeeds},
-                 {nullptr, sceneprobe::Creation::SetsLoadFailed},
-                 {nullptr, sceneprobe::Creation::ReturnsNull}};
+        bool declineWindow;
+        const char* lastText;
+    } cases[] = {{"RegisterClassEx", sceneprobe::Creation::Succeeds, false, "Chyba pri registracii triedy okna."},
+                 {"wglCreateContext", sceneprobe::Creation::Succeeds, false, "Nejde vytvorit GL Rendering Context."},
+                 {nullptr, sceneprobe::Creation::SetsLoadFailed, false, "Chyba pri vytvarani sceny."},
+                 {nullptr, sceneprobe::Creation::ReturnsNull, false, "Chyba pri vytvarani sceny."},
+                 {nullptr, sceneprobe::Creation::Succeeds, true, "Program se uzavrie."}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastText);
         ShellTest::SetUp();
         if (c.failing) win32double::failCall(c.failing);
         sceneprobe::scriptCreations({c.scene});
-        EXPECT_EQ(run(), 0);
+        if (c.declineWindow) {
+            writeSettings("fullscreen = yes\n");
+            win32double::setDisplayChangeResult(DISP_CHANGE_BADMODE);
+            win32double::answerMessageBoxes({IDOK, IDNO});
+        }
+        EXPECT_EQ(run(), 1);
         EXPECT_EQ(countOf("PeekMessage"), 0u);
-        EXPECT_EQ(messageBoxes().size(), 1u);
+        std::vector<Box> boxes = messageBoxes();
+        ASSERT_EQ(boxes.size(), c.declineWindow ? 3u : 1u);
+        EXPECT_EQ(boxes.back().text, c.lastText);
         EXPECT_EQ(sceneprobe::alive(), 0);
+    }
+}
+
+// Where no message box can be shown at all (MessageBox fails and answers 0),
+// each question takes the answer that keeps the program running in a window:
+// the full-screen question No, the question after a refused mode Yes.
+TEST_F(WinMainTest, QuestionsThatCannotBeShownKeepTheProgramInAWindow) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no settings file, so the full-screen question
+        const char* question;
+    } cases[] = {
+        {"full-screen question", nullptr, "Would You Like To Run In Fullscreen Mode?"},
+        {"full-screen question in Slovak", "fullscreen = m\nlanguage = 1\n", "Cela obrazovka?"},
+        {"refused mode", "fullscreen = yes\n", "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellTest::SetUp();
+        if (c.file)
+            writeSettings(c.file);
+        else
+            removeSettings();
+        win32double::setDisplayChangeResult(DISP_CHANGE_BADMODE);
+        win32double::failCall("MessageBox");
+        script({idle(), press({VK_ESCAPE})});
+
+        EXPECT_EQ(run(), 0);
+        std::vector<Box> boxes = messageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.text == c.question; }),
+                  boxes.end());
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.text == "Program se uzavrie."; }),
+                  0);
+        EXPECT_FALSE(settings.fullscreen);
+        auto windows = win32double::callsNamed("CreateWindowEx");
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].args[1], WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        EXPECT_EQ(countOf("renderScene"), 2u) << "the loop ran";
     }
 }
 

@@ -233,46 +233,44 @@ TEST_F(CubeMap, WithoutCubeMapsNothingHappens) {
 
 struct CubeSettingsCase {
     bool driverHasEdgeClamp;
-    bool driverGeneratesMipmaps;
     int filterMode;
     GLint wrap;
 };
 
 TEST_F(CubeMap, ClampsAndFiltersOnTheCubeTarget) {
     const CubeSettingsCase cases[] = {
-        {true, true, 1, GL_CLAMP_TO_EDGE},
-        {false, true, 1, GL_CLAMP},
-        {true, true, 3, GL_CLAMP_TO_EDGE},
-        {true, false, 3, GL_CLAMP_TO_EDGE},
+        {true, 1, GL_CLAMP_TO_EDGE},
+        {false, 1, GL_CLAMP},
+        {true, 3, GL_CLAMP_TO_EDGE},
     };
     const std::string dir = testfiles::makeTempDirectory();
     writeFaces(dir, 8, 8);
     for (const CubeSettingsCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "edge clamp " << c.driverHasEdgeClamp << ", generate mipmap "
-                                        << c.driverGeneratesMipmaps << ", filter " << c.filterMode);
+        SCOPED_TRACE(testing::Message() << "edge clamp " << c.driverHasEdgeClamp << ", filter " << c.filterMode);
         glCaps.hasEdgeClamp = c.driverHasEdgeClamp;
-        glCaps.hasGenerateMipmap = c.driverGeneratesMipmaps;
         Texture texture;
         glrecorder::start();
         ASSERT_TRUE(texture.loadCubeMap(dir.c_str(), "bmp", c.filterMode, false));
         glrecorder::stop();
         EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_S), c.wrap);
         EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_T), c.wrap);
-        for (const GLCall& call : callsWithFirstArg("glTexParameteri", GL_TEXTURE_CUBE_MAP_ARB))
+        for (const GLCall& call : callsWithFirstArg("glTexParameteri", GL_TEXTURE_CUBE_MAP_ARB)) {
             EXPECT_NE(call.args[1], GL_TEXTURE_WRAP_R) << "the R wrap mode is never set";
+            EXPECT_NE(call.args[1], GL_GENERATE_MIPMAP_SGIS) << "the levels are made here, not by the driver";
+        }
 
         bool mipmapped = c.filterMode >= 2;
-        // With generated mipmaps the parameter is set again before every face.
-        std::vector<std::string> sequence;
+        // Face by face in face order, each with its whole chain (8, 4, 2, 1).
+        std::vector<std::vector<double>> sequence;
         for (const GLCall& call : glrecorder::calls()) {
-            if (call.name == "glTexParameteri" && call.args[1] == GL_GENERATE_MIPMAP_SGIS)
-                sequence.push_back(call.args[0] == GL_TEXTURE_CUBE_MAP_ARB ? "generate" : "generate elsewhere");
-            if (call.name == "glTexImage2D" || call.name == "gluBuild2DMipmaps") sequence.push_back(call.name);
+            if (call.name == "glTexImage2D") sequence.push_back({call.args[0], call.args[1], call.args[3]});
+            EXPECT_NE(call.name, "gluBuild2DMipmaps");
         }
-        std::vector<std::string> expected;
-        for (int i = 0; i < 6; ++i) {
-            if (mipmapped && c.driverGeneratesMipmaps) expected.push_back("generate");
-            expected.push_back(mipmapped && !c.driverGeneratesMipmaps ? "gluBuild2DMipmaps" : "glTexImage2D");
+        std::vector<std::vector<double>> expected;
+        for (GLenum target : TARGETS) {
+            const int levels = mipmapped ? 4 : 1;
+            for (int level = 0; level < levels; ++level)
+                expected.push_back({static_cast<double>(target), static_cast<double>(level), static_cast<double>(8 >> level)});
         }
         EXPECT_EQ(sequence, expected);
         for (GLenum target : TARGETS)

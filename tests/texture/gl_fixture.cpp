@@ -1,6 +1,7 @@
 #include "tests/texture/gl_fixture.h"
 
 #include "platform/double/win32_double.h"
+#include "scene/gl_capabilities.h"
 #include "shell/load_failed.h"
 #include "shell/shell_state.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/gl/gl_features.h"
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
 
 class MesaTextureTest : public testing::Test {

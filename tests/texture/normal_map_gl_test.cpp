@@ -44,13 +44,16 @@ TEST_F(BumpTexture, UploadsTheNormalsOfTheRedChannel) {
             glrecorder::start();
             ASSERT_TRUE(texture.buildNormalMap(file.c_str(), true, 1, false, scale, nullptr, false));
             glrecorder::stop();
+            // Four bytes a pixel with an opaque alpha: the driver copies them
+            // as they are, and samples them as it would an RGB texture.
             auto uploads = glrecorder::callsNamed("glTexImage2D");
             ASSERT_EQ(uploads.size(), 1u);
-            EXPECT_EQ(uploads[0].args[2], GL_RGB8);
-            EXPECT_EQ(uploads[0].args[6], GL_RGB);
+            EXPECT_EQ(uploads[0].args[2], GL_RGBA8);
+            EXPECT_EQ(uploads[0].args[6], GL_RGBA);
             EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_REPEAT);
             EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
             EXPECT_EQ(textureBytes(GL_TEXTURE_2D, 0, GL_RGB, 3), expectedNormals(picture, scale));
+            EXPECT_EQ(textureBytes(GL_TEXTURE_2D, 0, GL_ALPHA, 1), std::vector<std::uint8_t>(8 * 8, 255));
             EXPECT_STREQ(texture.path, file.c_str());
             EXPECT_EQ(texture.image.pixels, nullptr);
             glrecorder::clear();
@@ -66,7 +69,7 @@ TEST_F(BumpTexture, GreyJpegHeightMapIsFittedLikeAnyTexture) {
     ASSERT_TRUE(texture.buildNormalMap(file.c_str(), true, 1, false, 1.0f, nullptr, false));
     EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 16);
     EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT), 8);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB8);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA8);
 }
 
 TEST_F(BumpTexture, KeepPixelsLeavesTheNormalMapAndMakesNoTexture) {
@@ -133,4 +136,46 @@ TEST_F(BumpTexture, RebuildReadsTheFileAgain) {
     testfiles::writeBmp24(file, changed);
     ASSERT_TRUE(texture.buildNormalMap(nullptr, true, 1, false, 1.3f, nullptr, false));
     EXPECT_EQ(textureBytes(GL_TEXTURE_2D, 0, GL_RGB, 3), expectedNormals(changed, 1.3f));
+}
+
+struct RebuildCase {
+    const char* what;
+    int width, height;  // of the file read at the rebuild
+    bool compress;
+    bool inPlace;
+};
+
+TEST_F(BumpTexture, RebuildOfTheSameSizeAndFormatReplacesThePixelsInPlace) {
+    const RebuildCase cases[] = {
+        {"same size", 8, 8, false, true},
+        {"another size", 16, 8, false, false},
+        {"compression asked for", 8, 8, true, false},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = testfiles::makeTempDirectory() + "bump.bmp";
+        testfiles::writeBmp24(file, testfiles::patternPicture(8, 8, 3, 1));
+        Texture texture;
+        ASSERT_TRUE(texture.buildNormalMap(file.c_str(), true, 1, false, 1.0f, nullptr, false));
+        const GLuint id = texture.textureId;
+        Picture changed = testfiles::patternPicture(c.width, c.height, 3, 6);
+        testfiles::writeBmp24(file, changed);
+
+        glrecorder::start();
+        ASSERT_TRUE(texture.buildNormalMap(nullptr, true, 1, c.compress, 1.3f, nullptr, false));
+        glrecorder::stop();
+        EXPECT_EQ(glrecorder::callsNamed("glTexSubImage2D").size(), c.inPlace ? 1u : 0u);
+        EXPECT_EQ(glrecorder::callsNamed("glTexImage2D").size(), c.inPlace ? 0u : 1u);
+        EXPECT_EQ(glrecorder::callsNamed("glDeleteTextures").size(), c.inPlace ? 0u : 1u);
+        EXPECT_EQ(texture.textureId == id, c.inPlace);
+        EXPECT_FALSE(glIsTexture(id) && !c.inPlace) << "a texture made again leaves no old name behind";
+        glBindTexture(GL_TEXTURE_2D, texture.textureId);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), c.width);
+        if (!c.compress) {
+            EXPECT_EQ(textureBytes(GL_TEXTURE_2D, 0, GL_RGB, 3), expectedNormals(changed, 1.3f));
+        }
+        glrecorder::clear();
+    }
 }

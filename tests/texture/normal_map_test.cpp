@@ -165,15 +165,28 @@ TEST(NormalMap, EveryKernelMatchesThePlainFormulaBitForBit) {
             for (int i = 0; i < size.width * size.height * size.channels; ++i)
                 map.image.pixels[i] = static_cast<std::uint8_t>(random() & 0xFF);
             for (float scale : scales) {
-                SCOPED_TRACE(testing::Message() << kernelName(kernel) << " " << size.width << "x" << size.height
-                                                << "x" << size.channels << " scale " << scale);
-                NormalMap normals;
-                ASSERT_TRUE(computeNormalMapWith(kernel, map.image, scale, normals.image));
-                ASSERT_EQ(normals.image.width, size.width);
-                ASSERT_EQ(normals.image.height, size.height);
-                std::vector<std::uint8_t> got(normals.image.pixels,
-                                              normals.image.pixels + size.width * size.height * 3);
-                EXPECT_EQ(got, reference::normalMap(map.image, scale));
+                const std::vector<std::uint8_t> expected = reference::normalMap(map.image, scale);
+                // Three bytes a pixel, or four with an opaque alpha.
+                for (int channels : {3, 4}) {
+                    SCOPED_TRACE(testing::Message() << kernelName(kernel) << " " << size.width << "x" << size.height
+                                                    << "x" << size.channels << " scale " << scale << ", "
+                                                    << channels << " bytes out");
+                    NormalMap normals;
+                    ASSERT_TRUE(computeNormalMapWith(kernel, map.image, scale, normals.image, channels));
+                    ASSERT_EQ(normals.image.width, size.width);
+                    ASSERT_EQ(normals.image.height, size.height);
+                    ASSERT_EQ(normals.image.bytesPerPixel, channels);
+                    std::vector<std::uint8_t> got, alpha;
+                    for (int i = 0; i < size.width * size.height; ++i) {
+                        const std::uint8_t* pixel = normals.image.pixels + i * channels;
+                        got.insert(got.end(), pixel, pixel + 3);
+                        if (channels == 4) alpha.push_back(pixel[3]);
+                    }
+                    EXPECT_EQ(got, expected);
+                    if (channels == 4) {
+                        EXPECT_EQ(alpha, std::vector<std::uint8_t>(alpha.size(), 255));
+                    }
+                }
             }
         }
     }
@@ -193,15 +206,20 @@ TEST(NormalMap, EveryKernelMatchesTheFormulaForEverySobelSum) {
             dy.push_back(static_cast<NormalSum>(b));
         }
     const int count = static_cast<int>(dx.size());
-    std::vector<std::uint8_t> expected(dx.size() * 3), got(dx.size() * 3);
+    std::vector<std::uint8_t> expected(dx.size() * 3), got(dx.size() * 3), opaque(dx.size() * 4);
     for (float scale : {1.3f, 0.7692308f}) {
         for (int i = 0; i < count; ++i) reference::normalFromSums(dx[i], dy[i], scale, &expected[3 * i]);
         for (NormalMapKernel kernel : KERNELS) {
             if (!kernelAvailable(kernel)) continue;
             SCOPED_TRACE(testing::Message() << kernelName(kernel) << " scale " << scale);
             normalsFromSums(kernel, dx.data(), dy.data(), count, scale, got.data());
+            normalsFromSums(kernel, dx.data(), dy.data(), count, scale, opaque.data(), 4);
             int mismatches = 0;
             for (int i = 0; i < count; ++i) {
+                if (std::memcmp(&expected[3 * i], &opaque[4 * i], 3) != 0 || opaque[4 * i + 3] != 255) {
+                    if (++mismatches <= 3) ADD_FAILURE() << "sums " << dx[i] << ", " << dy[i] << " with alpha";
+                    continue;
+                }
                 if (std::memcmp(&expected[3 * i], &got[3 * i], 3) == 0) continue;
                 if (++mismatches <= 3)
                     ADD_FAILURE() << "sums " << dx[i] << ", " << dy[i] << ": " << int(got[3 * i]) << " "

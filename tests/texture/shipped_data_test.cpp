@@ -36,5 +36,5 @@ TEST_F(ShippedData, EveryTextureLoadsWithoutAMessage) {
     EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT), 256);
     // The bump texture keeps the height map's size (a power of two already).
     glBindTexture(GL_TEXTURE_2D, bump.textureId);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB8);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA8);
 }

@@ -191,28 +191,21 @@ TEST_F(Texture2D, RefusesImagesWithoutTransferFormat) {
 
 struct FilterCase {
     int filterMode;
-    bool driverGeneratesMipmaps;
     GLint magFilter, minFilter;
     bool mipmapped;
 };
 
 TEST_F(Texture2D, SetsFiltersAndBuildsMipmapsByFilterMode) {
     const FilterCase cases[] = {
-        {0, true, GL_NEAREST, GL_NEAREST, false},
-        {1, true, GL_LINEAR, GL_LINEAR, false},
-        {2, true, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, true},
-        {2, false, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, true},
-        {3, true, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, true},
-        {3, false, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, true},
-        {5, true, GL_LINEAR, GL_LINEAR, true},
-        {5, false, GL_LINEAR, GL_LINEAR, true},
-        {-1, false, GL_LINEAR, GL_LINEAR, false},
+        {0, GL_NEAREST, GL_NEAREST, false},
+        {1, GL_LINEAR, GL_LINEAR, false},
+        {2, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, true},
+        {3, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, true},
+        {5, GL_LINEAR, GL_LINEAR, true},
+        {-1, GL_LINEAR, GL_LINEAR, false},
     };
     for (const FilterCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "filter mode " << c.filterMode
-                                        << (c.driverGeneratesMipmaps ? " with" : " without")
-                                        << " GL_SGIS_generate_mipmap");
-        glCaps.hasGenerateMipmap = c.driverGeneratesMipmaps;
+        SCOPED_TRACE(testing::Message() << "filter mode " << c.filterMode);
         Texture texture;
         texture.image = imageFrom(testfiles::patternPicture(8, 8, 3, 3), false);
         glrecorder::start();
@@ -221,30 +214,33 @@ TEST_F(Texture2D, SetsFiltersAndBuildsMipmapsByFilterMode) {
 
         auto mag = callsWithFirstArg("glTexParameteri", GL_TEXTURE_2D);
         std::vector<double> magValues, minValues;
-        bool generateSet = false;
         for (const GLCall& call : mag) {
             if (call.args[1] == GL_TEXTURE_MAG_FILTER) magValues.push_back(call.args[2]);
             if (call.args[1] == GL_TEXTURE_MIN_FILTER) minValues.push_back(call.args[2]);
-            if (call.args[1] == GL_GENERATE_MIPMAP_SGIS && call.args[2] == GL_TRUE) generateSet = true;
+            EXPECT_NE(call.args[1], GL_GENERATE_MIPMAP_SGIS) << "the levels are made here, not by the driver";
         }
         ASSERT_FALSE(magValues.empty());
         EXPECT_EQ(magValues.front(), GL_LINEAR) << "magnification is set to linear first";
         EXPECT_EQ(magValues.back(), c.magFilter);
         EXPECT_EQ(minValues, std::vector<double>{static_cast<double>(c.minFilter)});
 
-        bool generated = c.mipmapped && c.driverGeneratesMipmaps;
-        bool builtByGlu = c.mipmapped && !c.driverGeneratesMipmaps;
-        EXPECT_EQ(generateSet, generated);
-        EXPECT_EQ(callsWithFirstArg("glHint", GL_GENERATE_MIPMAP_HINT_SGIS).size(), generated ? 1u : 0u);
-        EXPECT_EQ(glrecorder::callsNamed("gluBuild2DMipmaps").size(), builtByGlu ? 1u : 0u);
-        EXPECT_EQ(glrecorder::callsNamed("glTexImage2D").size(), builtByGlu ? 0u : 1u);
+        // Mipmapped: levels 0 to 3 (8, 4, 2 and 1 pixels wide), in order.
+        std::vector<double> levels, widths;
+        for (const GLCall& call : glrecorder::callsNamed("glTexImage2D")) {
+            levels.push_back(call.args[1]);
+            widths.push_back(call.args[3]);
+        }
+        const std::vector<double> chainLevels = {0, 1, 2, 3}, chainWidths = {8, 4, 2, 1};
+        EXPECT_EQ(levels, c.mipmapped ? chainLevels : std::vector<double>(1, 0.0));
+        EXPECT_EQ(widths, c.mipmapped ? chainWidths : std::vector<double>(1, 8.0));
+        EXPECT_TRUE(glrecorder::callsNamed("gluBuild2DMipmaps").empty());
+        EXPECT_TRUE(callsWithFirstArg("glHint", GL_GENERATE_MIPMAP_HINT_SGIS).empty());
 
         EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), c.magFilter);
         EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), c.minFilter);
         // The driver has the 4 x 4 level exactly when mipmaps were made.
         EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH), c.mipmapped ? 4 : 0);
         glrecorder::clear();
-        glCaps = mesaCaps;
     }
 }
 

@@ -1,0 +1,3 @@
+#include "platform/gl/gl_capabilities.h"
+
+GLCapabilities glCaps;

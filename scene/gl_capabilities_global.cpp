@@ -1,3 +1,0 @@
-#include "scene/gl_capabilities.h"
-
-GLCapabilities glCaps;

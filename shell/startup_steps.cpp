@@ -1,0 +1,3 @@
+#include "shell/startup_steps.h"
+
+StartupObserver startupObserver = nullptr;

@@ -1,0 +1,274 @@
+// The whole program loop on real Mesa: WinMain with the real window procedure
+// and the real Scene, fed with scripted window messages through the Win32
+// double. What the user does between two frames (a quick tap, a key held for
+// many frames, a resized window) must reach the frame as it happened.
+#include <cmath>
+#include <functional>
+
+#include "camera/camera.h"
+#include "platform/double/win32_double.h"
+#include "platform/gl/gl_features.h"
+#include "platform/win32.h"
+#include "scene/command_keys.h"
+#include "scene/display_state.h"
+#include "shell/key_state.h"
+#include "shell/shell_state.h"
+#include "shell/win_main.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace {
+
+using Step = std::function<void()>;
+
+const double FRAME_SECONDS = 1.0 / 64.0;
+// One frame's movement at 64 frames per second: 5 world units per second.
+const float STEP = 5.0f / 64.0f;
+
+void down(int key) { win32double::queueMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
+void up(int key) { win32double::queueMessage(WM_KEYUP, static_cast<WPARAM>(key), 0); }
+void buttonDown() { win32double::queueMessage(WM_LBUTTONDOWN, 0, 0); }
+void buttonUp() { win32double::queueMessage(WM_LBUTTONUP, 0, 0); }
+void size(int width, int height) {
+    win32double::queueMessage(WM_SIZE, 0, static_cast<LPARAM>((height << 16) | width));
+}
+
+// The Scene the program made (the fixture's own `scene` stays unused).
+Scene& current() { return *shellState.currentScene; }
+
+class FrameLoop : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (IsSkipped()) return;
+        dir = std::make_unique<ScratchDirectory>();
+        dir->writeFile("data/init.txt", "fullscreen = no\nwidth = 800\nheight = 600\nrenderableTexture = 256\n");
+    }
+    void TearDown() override {
+        win32double::setIdleHook(nullptr);
+        dir.reset();
+        SceneTest::TearDown();
+    }
+
+    // Step k is the user's input before frame k (and may look at what the
+    // frames before it did): its messages are handled, then the frame
+    // follows. After the last step Escape ends the program.
+    int run(std::vector<Step> steps) {
+        steps.push_back([] { down(VK_ESCAPE); });
+        win32double::setIdleHook([this, steps, next = size_t{0}, frameDue = false]() mutable {
+            if (frameDue) {
+                frameDue = false;
+                return;
+            }
+            win32double::advanceClock(FRAME_SECONDS);
+            if (next < steps.size()) steps[next]();
+            frameDue = win32double::queuedMessageCount() > 0;
+            if (++next > steps.size() + 10) {
+                runaway = true;
+                win32double::queueMessage(WM_QUIT, 99, 0);
+            }
+        });
+        int status = WinMain(reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(0x400000)), nullptr, nullptr, 1);
+        EXPECT_FALSE(runaway) << "the program did not end on Escape";
+        return status;
+    }
+
+public:
+    int screenshots() const {
+        int n = 0;
+        char name[32];
+        for (;; ++n) {
+            std::snprintf(name, sizeof name, "screen%03d.bmp", n);
+            if (!dir->exists(name)) return n;
+        }
+    }
+
+protected:
+    std::unique_ptr<ScratchDirectory> dir;
+    bool runaway = false;
+};
+
+// How the user works a key between frames, and how often the command of that
+// key must act.
+struct Pattern {
+    const char* what;
+    std::vector<Step> (*steps)(int key);
+    int least;
+    int most;
+};
+
+const Pattern PATTERNS[] = {
+    {"pressed and released between two frames", [](int key) { return std::vector<Step>{[key] { down(key); up(key); }}; },
+     1, 1},
+    {"held over five frames",
+     [](int key) {
+         return std::vector<Step>{[key] { down(key); }, [] {}, [] {}, [] {}, [] {}, [key] { up(key); }};
+     },
+     1, 1},
+    {"two taps between two frames",
+     [](int key) { return std::vector<Step>{[key] { down(key); up(key); down(key); up(key); }}; }, 1, 2},
+    {"pressed before one frame, released before the next",
+     [](int key) { return std::vector<Step>{[key] { down(key); }, [key] { up(key); }}; }, 1, 1},
+};
+
+// A command and how many times it has acted so far.
+struct Command {
+    const char* what;
+    int key;
+    std::function<int(const FrameLoop&)> count;
+};
+
+}  // namespace
+
+TEST_F(FrameLoop, EveryPressReachesItsCommandOnce) {
+    const int startPhase = displayState.phase;
+    const Command commands[] = {
+        {"space", VK_SPACE, [=](const FrameLoop&) { return (displayState.phase - startPhase + 11) % 11; }},
+        {"F12", VK_F12, [](const FrameLoop& t) { return t.screenshots(); }},
+        {"M", KEY_M,
+         [](const FrameLoop&) { return static_cast<int>(std::lround(std::log(displayState.bumpiness) / std::log(1.3))); }},
+    };
+    std::vector<Step> steps;
+    for (const Command& command : commands) {
+        for (const Pattern& pattern : PATTERNS) {
+            auto before = std::make_shared<int>(0);
+            steps.push_back([this, &command, before] { *before = command.count(*this); });
+            for (const Step& step : pattern.steps(command.key)) steps.push_back(step);
+            steps.push_back([this, &command, &pattern, before] {
+                const int acted = command.count(*this) - *before;
+                EXPECT_GE(acted, pattern.least) << command.what << ", " << pattern.what;
+                EXPECT_LE(acted, pattern.most) << command.what << ", " << pattern.what;
+            });
+        }
+    }
+    EXPECT_EQ(run(steps), 0);
+}
+
+// The camera keys and the mouse buttons: a tap between two frames moves the
+// camera by one frame's step, a key held over four frames by four steps.
+TEST_F(FrameLoop, CameraTapsMoveOneFrameStep) {
+    auto centre = std::make_shared<Vector3>();
+    auto distance = std::make_shared<float>(0.0f);
+    auto remember = [centre, distance] {
+        *centre = current().camera->center;
+        *distance = current().camera->distance;
+    };
+    auto moved = [centre] {
+        const Vector3& c = current().camera->center;
+        return std::sqrt((c.x - centre->x) * (c.x - centre->x) + (c.y - centre->y) * (c.y - centre->y) +
+                         (c.z - centre->z) * (c.z - centre->z));
+    };
+    EXPECT_EQ(run({
+                  // The orbit mode of the start: W moves the centre, the left
+                  // button (q3 mode) brings the eye closer.
+                  remember,
+                  [] { down('W'); up('W'); },
+                  [=] {
+                      EXPECT_NEAR(moved(), STEP, 1e-4f) << "a W tap";
+                      remember();
+                      down('W');
+                  },
+                  [] {},
+                  [] {},
+                  [] {},
+                  [=] {
+                      up('W');
+                      EXPECT_NEAR(moved(), 4 * STEP, 1e-4f) << "W held over four frames";
+                  },
+                  remember,
+                  [] { buttonDown(); buttonUp(); },
+                  [=] { EXPECT_NEAR(current().camera->distance, *distance - STEP, 1e-4f) << "a click"; },
+              }),
+              0);
+}
+
+int sphereMapSide() {
+    int w = 0, h = 0;
+    textureRGB(current().sphereMapTexture.textureId, w, h);
+    return w;
+}
+
+// A new client size reaches the Scene: F12 takes the whole new area, the q3
+// pin point is its centre, and the sphere map, copied from the back buffer
+// (no framebuffer objects), is fitted to a window smaller than its
+// configured side and gets that side back when the window grows.
+TEST_F(FrameLoop, ResizedWindowIsFollowed) {
+    glFeatures.framebufferObject = false;
+    auto pictureSize = [this](int n, int& w, int& h) {
+        char name[32];
+        std::snprintf(name, sizeof name, "screen%03d.bmp", n);
+        std::vector<std::uint8_t> rgb;
+        w = h = 0;
+        return readBmpRGB(dir->path() + "/" + name, w, h, rgb);
+    };
+    EXPECT_EQ(run({
+                  [=] { EXPECT_EQ(sphereMapSide(), 256); },
+                  [] {
+                      size(400, 300);
+                      down(VK_F12);
+                      up(VK_F12);
+                  },
+                  [=] {
+                      int w = 0, h = 0;
+                      ASSERT_TRUE(pictureSize(0, w, h));
+                      EXPECT_EQ(w, 400);
+                      EXPECT_EQ(h, 300);
+                      POINT cursor = win32double::cursorPosition();
+                      EXPECT_EQ(cursor.x, 200) << "the pin point is the centre of the new client area";
+                      EXPECT_EQ(cursor.y, 150);
+                      EXPECT_EQ(sphereMapSide(), 256);
+                      size(200, 150);
+                      down(VK_F11);
+                      up(VK_F11);
+                  },
+                  [=] {
+                      int w = 0, h = 0;
+                      EXPECT_EQ(current().sphereMapSize, 128);
+                      EXPECT_EQ(sphereMapSide(), 128);
+                      ASSERT_TRUE(pictureSize(1, w, h));
+                      EXPECT_EQ(w, 128) << "F11 takes the fitted sphere map";
+                      // Minimized: nothing is fitted to no area.
+                      win32double::queueMessage(WM_ACTIVATE, 1u << 16, 0);
+                      size(0, 0);
+                  },
+                  [=] {
+                      EXPECT_EQ(sphereMapSide(), 128);
+                      win32double::queueMessage(WM_ACTIVATE, 1, 0);
+                      size(1024, 700);
+                  },
+                  [=] { EXPECT_EQ(sphereMapSide(), 256) << "the configured side again"; },
+              }),
+              0);
+}
+
+// Drawn through its own framebuffer, the sphere map keeps its configured side
+// in a window smaller than that, and F11 takes all of it.
+TEST_F(FrameLoop, ResizedWindowLeavesTheFramebufferMapAlone) {
+    ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+    EXPECT_EQ(run({
+                  [] {
+                      EXPECT_NE(current().sphereMapTexture.framebuffer, 0u);
+                      EXPECT_EQ(sphereMapSide(), 256);
+                      size(200, 150);
+                      down(VK_F11);
+                      up(VK_F11);
+                  },
+                  [=] {
+                      EXPECT_EQ(current().sphereMapSize, 256);
+                      EXPECT_EQ(sphereMapSide(), 256);
+                      int w = 0, h = 0;
+                      std::vector<std::uint8_t> rgb;
+                      ASSERT_TRUE(readBmpRGB(dir->path() + "/screen000.bmp", w, h, rgb));
+                      EXPECT_EQ(w, 256);
+                      EXPECT_EQ(h, 256);
+                      // The far corner of the map, beyond the window, holds
+                      // the sphere's rim, not what the window held.
+                      size_t lit = 0;
+                      for (int y = 150; y < 256; ++y)
+                          for (int x = 200; x < 256; ++x) lit += rgb[(static_cast<size_t>(y) * w + x) * 3 + 2] > 16;
+                      EXPECT_GT(lit, 500u);
+                      size(1024, 700);
+                  },
+                  [] { EXPECT_EQ(sphereMapSide(), 256); },
+              }),
+              0);
+}
