@@ -5,8 +5,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(EMBM_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${EMBM_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${EMBM_MINGW_PREFIX}-g++)
+# The POSIX thread model: GCC 12's win32 model has no std::mutex, which
+# GoogleTest needs; winpthread is linked statically like the rest.
+set(CMAKE_C_COMPILER ${EMBM_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${EMBM_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${EMBM_MINGW_PREFIX}-windres)
 set(CMAKE_AR ${EMBM_MINGW_PREFIX}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${EMBM_MINGW_PREFIX}-ranlib CACHE FILEPATH "")

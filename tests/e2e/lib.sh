@@ -47,7 +47,12 @@ e2e_cleanup() {
     local status=$?
     if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
         kill "$E2E_PROGRAM_PID" 2>/dev/null
-        sleep 0.5
+        # Time to end what it started (wine.sh ends its Wine prefix).
+        local waited=0
+        while kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && [ $waited -lt 100 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
         kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
     fi
     if [ -n "$E2E_XVFB_PID" ]; then
@@ -105,17 +110,27 @@ e2e_make_workdir() {
     printf '%s\n' "$@" > "$E2E_WORKDIR/data/init.txt"
 }
 
-# Starts the program in the working folder. A watching subshell writes its
-# exit status to a file, so that e2e_expect_exit can read it after the fact;
-# E2E_PROGRAM_PID is the program's own process.
+# Starts the program (with the arguments that follow it) in the working
+# folder (or in E2E_RUN_FOLDER, when set: an unpacked package's folder, for
+# one): e2e_start_program PROGRAM [ARGUMENTS...]. The Windows build runs as
+# `e2e_start_program tests/windows/wine.sh embm.exe`. A watching subshell
+# writes its exit status to a file, so that e2e_expect_exit can read it after
+# the fact; E2E_PROGRAM_PID is the started process.
 e2e_start_program() {
     local binary
     binary=$(realpath "$1") || e2e_fail "no program $1"
+    shift
+    local arguments=("$@") argument
+    # Paths among the arguments stay valid in the working folder.
+    for argument in "${!arguments[@]}"; do
+        [ -e "${arguments[$argument]}" ] && arguments[$argument]=$(realpath "${arguments[$argument]}")
+    done
     E2E_STATUS_FILE="$E2E_WORKDIR/program.status"
     (
-        cd "$E2E_WORKDIR" || exit 99
-        ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "$binary" >program.out 2>program.err &
-        echo $! >program.pid
+        cd "${E2E_RUN_FOLDER:-$E2E_WORKDIR}" || exit 99
+        ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 "$binary" "${arguments[@]}" \
+            >"$E2E_WORKDIR/program.out" 2>"$E2E_WORKDIR/program.err" &
+        echo $! >"$E2E_WORKDIR/program.pid"
         wait $!
         echo $? >"$E2E_STATUS_FILE"
     ) &
@@ -205,9 +220,15 @@ e2e_hold_key_until() {
 e2e_press_until() {
     local key=$1 window=$2 timeout=$3
     shift 3
-    local start=$SECONDS
+    local start=$SECONDS focus_start
     while [ $((SECONDS - start)) -lt "$timeout" ]; do
-        e2e_focus "$window"
+        # The window may go, as the last press asked, while it is focused.
+        focus_start=$SECONDS
+        until xdotool windowfocus --sync "$window" 2>/dev/null; do
+            "$@" && return 0
+            [ $((SECONDS - focus_start)) -lt 10 ] || e2e_fail "window $window did not take the keyboard focus"
+            sleep 0.2
+        done
         xdotool keydown "$key"
         local pressed=$SECONDS
         while [ $((SECONDS - pressed)) -lt 1 ]; do

@@ -2,13 +2,14 @@
 # Without data/base.jpg the program names the missing file in a box captioned
 # "Nenájdený súbor", then tells that the scene could not be made (caption
 # "ERROR", text "Chyba pri vytvarani sceny.") and ends with status 1.
+#   missing_base.sh PROGRAM [ARGUMENTS...]
+# (the Windows build: missing_base.sh tests/windows/wine.sh embm.exe).
 source "$(dirname "$0")/../e2e/lib.sh"
-EMBM=$1
 
 e2e_start_xvfb 1024x768x24
 e2e_make_workdir "width = 800" "height = 600" "fullscreen = no" "language = 0"
 rm "$E2E_WORKDIR/data/base.jpg"
-e2e_start_program "$EMBM"
+e2e_start_program "$@"
 
 missing=$(e2e_wait_window "^Nen$(printf '\xc3\xa1')jden$(printf '\xc3\xbd') s$(printf '\xc3\xba')bor\$")
 e2e_focus "$missing"

@@ -3,7 +3,11 @@
 // sanitizers too), stay quiet and leave no file open.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <dirent.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -16,6 +20,15 @@ namespace {
 
 using Reader = Image (*)(const char*);
 
+#ifdef _WIN32
+// The C runtime's open descriptors, through which the readers open files
+// (under Wine, /proc/self/fd also holds Wine's own, which come and go).
+int openDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 2048; ++fd) count += _get_osfhandle(fd) != -1;
+    return count;
+}
+#else
 int openDescriptors() {
     int count = 0;
     if (DIR* dir = opendir("/proc/self/fd")) {
@@ -24,6 +37,7 @@ int openDescriptors() {
     }
     return count;
 }
+#endif
 
 void put16(Bytes& file, std::size_t offset, unsigned value) {
     file[offset] = static_cast<std::uint8_t>(value);

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Takes F12 pictures of phases 1, 3, 4, 8 and 11 from one camera: the 3ds
+# mouse mode (C) frees the cursor, R resets the camera, the wheel and a drag
+# move it. The program starts in phase 8; space steps to the next phase.
+# Ends the program with Escape.
+#   phase_pictures.sh OUTPUT_DIR PROGRAM [ARGUMENTS...]
+# writes OUTPUT_DIR/phase01.bmp ... phase11.bmp. Linux and Windows builds
+# given the same presses must give the same pictures (same_pictures.sh).
+source "$(dirname "$0")/../e2e/lib.sh"
+OUTPUT=$1
+shift
+HOLD=${E2E_HOLD:-0.6}
+
+press() {
+    xdotool keydown "$1"
+    sleep "$HOLD"
+    xdotool keyup "$1"
+}
+
+e2e_start_xvfb 1024x768x24
+e2e_make_workdir "width = 800" "height = 600" "colorbit = 24" "fullscreen = no" "language = 0" \
+    "renderableTexture = 256" "filterForCubeMap = 3"
+e2e_start_program "$@"
+window=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
+e2e_focus "$window"
+
+# F12 held until a picture exists proves that frames run; the time the
+# second one takes sets how long every later press is held.
+first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
+e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no frame was rendered"
+sleep 0.3
+rm -f "$E2E_WORKDIR/screen000.bmp"
+started=$(date +%s.%N)
+e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
+frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+sleep 0.3
+rm -f "$E2E_WORKDIR/screen000.bmp"
+HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
+e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
+
+# Then, as tests/e2e_scene/phases.sh does, two wheel notches take the camera
+# two units farther out and a drag with the left button turns it left and
+# up, so that the cube shows three faces and differs from the square.
+press c
+xdotool mousemove --window "$window" 400 300
+sleep "$HOLD"
+press r
+for notch in 1 2; do
+    xdotool click 5
+    sleep "$HOLD"
+done
+xdotool mousedown 1
+sleep "$HOLD"
+xdotool mousemove_relative -- -80 -50
+sleep "$HOLD"
+xdotool mouseup 1
+sleep "$HOLD"
+
+# Phase, then the spaces that lead to the next phase taken.
+shots=(8 3 11 1 1 2 3 1 4 0)
+mkdir -p "$OUTPUT"
+k=0
+for ((i = 0; i < ${#shots[@]}; i += 2)); do
+    phase=${shots[i]}
+    name=$(printf 'screen%03d.bmp' "$k")
+    shot() { [ -s "$E2E_WORKDIR/$name" ]; }
+    e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
+    sleep 0.3  # the file is complete once the frame that wrote it has ended
+    cp "$E2E_WORKDIR/$name" "$(printf '%s/phase%02d.bmp' "$OUTPUT" "$phase")"
+    for ((n = 0; n < ${shots[i + 1]}; ++n)); do press space; done
+    k=$((k + 1))
+done
+
+e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
+e2e_expect_exit 0
