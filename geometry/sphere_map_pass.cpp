@@ -50,8 +50,14 @@ void endCubeReflection() {
 }
 
 void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& forward, GLuint cubeMapTexture,
-                     GLuint sphereMapTexture, int sphereMapSize) {
-    const int size = sphereMapSize;
+                     const SphereMapTarget& target) {
+    // The window's own framebuffer need not be 0 (an offscreen one, say).
+    GLint previousFramebuffer = 0;
+    if (target.framebuffer) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    }
+    const int size = target.size;
     glViewport(0, 0, size, size);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -74,6 +80,11 @@ void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& for
     drawUnitSphere(40, 40);
     endCubeReflection();
 
-    glBindTexture(GL_TEXTURE_2D, sphereMapTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size, size);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    if (target.framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+        if (target.buildMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size, size);
+    }
 }

@@ -1,5 +1,5 @@
 // The per-frame sphere-map pass: the environment cube map reflected in a unit
-// sphere, seen along the camera's view direction, copied into a 2D texture.
+// sphere, seen along the camera's view direction, drawn into a 2D texture.
 #pragma once
 
 #include "math/vector3.h"
@@ -16,11 +16,23 @@ void beginCubeReflection();
 // beginCubeReflection loaded.
 void endCubeReflection();
 
+// Where the pass puts the map: level 0 of a square 2D texture of side
+// `size`, drawn into through `framebuffer` where there is one, otherwise
+// copied from the lower-left square of the frame buffer.
+struct SphereMapTarget {
+    GLuint texture = 0;
+    int size = 0;
+    GLuint framebuffer = 0;
+    // With a framebuffer: the texture's filter samples the lower levels, so
+    // the mip chain is built once after drawing.
+    bool buildMipmaps = false;
+};
+
 // Renders the sphere map for the camera orientation given by its unit
-// vectors into the lower-left sphereMapSize square of the frame buffer and
-// copies that square into level 0 of `sphereMapTexture`. The camera position
-// is not used. Expects unit 0 active with a modulating environment, the
-// other units disabled, the colour white and the depth test on (GL_LEQUAL).
-// Leaves the pass's viewport, projection and modelview behind.
+// vectors into the target. The camera position is not used. Expects unit 0
+// active with a modulating environment, the other units disabled, the colour
+// white and the depth test on (GL_LEQUAL). Leaves the pass's viewport,
+// projection and modelview behind, the target texture bound to unit 0 and
+// the framebuffer that was bound before bound again.
 void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& forward, GLuint cubeMapTexture,
-                     GLuint sphereMapTexture, int sphereMapSize);
+                     const SphereMapTarget& target);

@@ -48,7 +48,7 @@ void Scene::cameraTypeCommand() {
 }
 
 void Scene::sphereMapScreenshotCommand() {
-    if (takeKey(VK_F11)) saveScreenshot(0, 0, sphereMapSize, sphereMapSize);
+    if (takeKey(VK_F11)) saveSphereMapScreenshot();
 }
 
 // Space and backspace in the same frame cancel out.

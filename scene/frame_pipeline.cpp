@@ -27,13 +27,20 @@ void Scene::renderFrame() {
     languageCommand();
     cameraTypeCommand();
     camera->update(fps, displayState.cameraMode);
-    renderSphereMap(camera->right, camera->up, camera->forward, cubeMapTexture.textureId,
-                    sphereMapTexture.textureId, sphereMapSize);
-    // The back buffer holds the sphere map now.
+    renderSphereMapPass();
     sphereMapScreenshotCommand();
     drawMainPass();
     drawScreenQuads();
     drawTextOverlay();
+}
+
+void Scene::renderSphereMapPass() {
+    SphereMapTarget target;
+    target.texture = sphereMapTexture.textureId;
+    target.size = sphereMapSize;
+    target.framebuffer = sphereMapTexture.framebuffer;
+    target.buildMipmaps = sphereMapTexture.mipmapsAfterDrawing;
+    renderSphereMap(camera->right, camera->up, camera->forward, cubeMapTexture.textureId, target);
 }
 
 void Scene::drawMainPass() {

@@ -30,6 +30,9 @@ public:
     void resize(int width, int height);
     // One whole frame, without the buffer swap.
     void renderFrame();
+    // The frame's first step: the sphere map of the camera's orientation
+    // drawn into sphereMapTexture.
+    void renderSphereMapPass();
 
     void initGLState();
     void setPerspective(int width, int height);
@@ -38,6 +41,8 @@ public:
     // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
     // first free screenshot name; silent on every failure.
     void saveScreenshot(int x, int y, int width, int height);
+    // The sphere map that this frame's pass made (F11).
+    void saveSphereMapScreenshot();
 
     Font* font = nullptr;
     Timer timer;

@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "font/font.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "scene/display_state.h"
 #include "scene/gl_capabilities.h"
 #include "scene/overlay_text.h"
@@ -97,10 +98,11 @@ void Scene::windowSize(int& width, int& height) const {
     }
 }
 
-// The sphere map is rendered into the lower-left square of the back buffer
-// and copied into a texture of the same side, so the side must fit both the
-// driver's texture limit and the client area. A configured side that does not
-// is reduced to the largest power of two that does.
+// The side of the sphere map must fit the driver's texture limit. Where the
+// map is copied from the lower-left square of the back buffer it must fit
+// the client area (width x height) as well; drawn through its own
+// framebuffer it need not, and 0 x 0 stands for no limit. A configured side
+// that does not fit is reduced to the largest power of two that does.
 void Scene::fitSphereMapSize(int width, int height) {
     sphereMapSize = configuredSphereMapSize > 0 ? configuredSphereMapSize : DEFAULT_SPHERE_MAP_SIZE;
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
@@ -115,8 +117,16 @@ void Scene::fitSphereMapSize(int width, int height) {
 void Scene::loadResources() {
     int width = 0, height = 0;
     windowSize(width, height);
-    fitSphereMapSize(width, height);
+    const bool ownFramebuffer = glFeatures.framebufferObject;
+    fitSphereMapSize(ownFramebuffer ? 0 : width, ownFramebuffer ? 0 : height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    if (ownFramebuffer && !sphereMapTexture.framebuffer) {
+        // The driver refused the framebuffer: the map is copied after all.
+        const int side = sphereMapSize;
+        fitSphereMapSize(width, height);
+        if (sphereMapSize != side)
+            sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
+    }
     startupStep("sphere-map target");
     baseTexture.loadFromFile(BASE_PATH, false, 3, false);
     startupStep("base texture");
@@ -203,13 +213,14 @@ void Scene::resize(int width, int height) {
 }
 
 // A new client area (not a minimized window, which has none): the q3 pin
-// point moves to its centre, and the sphere map is fitted to it again, from
-// the configured side, so that a smaller window still holds the whole map and
-// a larger one gets the configured side back.
+// point moves to its centre, and a sphere map copied from the back buffer is
+// fitted to it again, from the configured side, so that a smaller window
+// still holds the whole map and a larger one gets the configured side back.
+// One drawn through its own framebuffer does not depend on the window.
 void Scene::followClientSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (camera) camera->setViewSize(width, height);
-    if (!sphereMapTexture.textureId) return;
+    if (!sphereMapTexture.textureId || sphereMapTexture.framebuffer) return;
     const int previous = sphereMapSize;
     fitSphereMapSize(width, height);
     if (sphereMapSize != previous)

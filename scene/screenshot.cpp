@@ -1,5 +1,6 @@
-// F11 and F12: a rectangle of the back buffer saved as a 24-bit BMP under the
-// first free name screen000.bmp ... screen998.bmp.
+// F11 and F12: a rectangle of the back buffer (for F11 of the sphere map's
+// own framebuffer where it has one) saved as a 24-bit BMP under the first
+// free name screen000.bmp ... screen998.bmp.
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -45,4 +46,15 @@ void Scene::saveScreenshot(int x, int y, int width, int height) {
     std::fwrite(buffer, 1, size, file);
     delete[] buffer;
     std::fclose(file);
+}
+
+void Scene::saveSphereMapScreenshot() {
+    const GLuint framebuffer = sphereMapTexture.framebuffer;
+    GLint previous = 0;
+    if (framebuffer) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    saveScreenshot(0, 0, sphereMapSize, sphereMapSize);
+    if (framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }

@@ -16,6 +16,7 @@ void Texture::release() {
     // A texture that never met a rendering context has no GL name to delete.
     if (glDeleteTextures) glDeleteTextures(1, &textureId);
     textureId = 0;
+    releaseFramebuffer();
     uploaded = Level0{};
     freeText(path);
     freeText(extension);

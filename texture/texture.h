@@ -44,8 +44,9 @@ public:
     // The environment cube map from directory + face word + extension; the
     // directory ends with its separator. Null directory: the stored pair.
     bool loadCubeMap(const char* directory, const char* extension, int filterMode, bool compress);
-    // An empty RGB texture of the given size that is filled later by copies
-    // from the frame buffer.
+    // An empty RGB texture of the given size that is drawn into later: where
+    // the driver has framebuffer objects through `framebuffer`, otherwise by
+    // copies from the frame buffer into level 0.
     void createRenderTarget(int width, int height, bool repeat, int filterMode);
     // The bump texture computed from a height map (texture/normal_map.cpp).
     bool buildNormalMap(const char* path, bool repeat, int filterMode, bool compress, float scale,
@@ -56,6 +57,13 @@ public:
     char* path = nullptr;       // last file loaded; a cube map's directory
     char* extension = nullptr;  // a cube map's face file extension
 
+    // A render target made with framebuffer objects: the framebuffer that
+    // draws into level 0 and its depth buffer; 0 for every other texture.
+    GLuint framebuffer = 0;
+    GLuint depthBuffer = 0;
+    // Its filter samples lower levels, which the drawing builds afterwards.
+    bool mipmapsAfterDrawing = false;
+
 private:
     // What upload2D last made without mipmaps, for update2D. The name tells a
     // texture made again since by another creator apart.
@@ -65,4 +73,8 @@ private:
         int height = 0;
         GLint internalFormat = 0;
     } uploaded;
+    // Attaches level 0 and a new depth buffer; false (and nothing kept) when
+    // the driver calls the framebuffer incomplete. The binding is restored.
+    bool attachFramebuffer(int width, int height);
+    void releaseFramebuffer();
 };

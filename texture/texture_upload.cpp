@@ -6,6 +6,8 @@
 
 bool isMipmappedMode(int filterMode) { return filterMode >= 2; }
 
+bool filterReadsMipmaps(int filterMode) { return filterMode == 2 || filterMode == 3; }
+
 void replaceTextureName(GLuint& textureId, GLenum target) {
     if (textureId != 0) glDeleteTextures(1, &textureId);
     textureId = 0;

@@ -9,6 +9,8 @@
 // Filter modes 2, 3 and any value above 3 build mipmaps; 0, 1 and negative
 // values do not.
 bool isMipmappedMode(int filterMode);
+// Only 2 and 3 choose a minification filter that samples the lower levels.
+bool filterReadsMipmaps(int filterMode);
 
 // Deletes a previous name (0 is ignored by GL), generates a new one into
 // textureId and binds it to target.

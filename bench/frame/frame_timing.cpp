@@ -1,13 +1,17 @@
 // Frame-timing harness: a whole Scene on real Mesa, offscreen at 800 x 600.
 //
-// Renders frames of each of the eleven phases, the phases taking turns in
-// rounds (each frame finished with glFinish, as the buffer swap would),
-// prints the median frame time per phase and, for each bump-mapping phase,
-// the median over the rounds of its time divided by the plain
-// environment-mapping phase of the same object in the same round; then
+// Renders frames of each of the eleven phases and sphere-map passes alone,
+// taking turns in rounds (each finished with glFinish, as the buffer swap
+// would), prints the median frame time per phase with the pass's share of it
+// and, for each bump-mapping phase, the median over the rounds of its time
+// divided by the plain environment-mapping phase of the same object in the
+// same round. Then times the sphere-map pass drawn through its framebuffer
+// against a second Scene that copies it from the back buffer (framebuffer
+// objects hidden), alone and as what a second pass adds to a frame, and
 // counts heap allocations across 1000 frames without key presses, each put
 // down to the program or to a library.
 // Usage: bench_frame [frames per phase]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,30 +22,81 @@
 #include "bench_scene.h"
 #include "median.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
+#include "shell/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
 
-// Milliseconds per frame of every phase, one sample per round. The phases
-// take turns in rounds of a few frames each (the first frame after a switch
-// is not timed), so that a change in the machine's load while the harness
-// runs falls on all phases alike instead of on whichever phase was being
-// measured, and phases of one round can be compared pair by pair.
-void frameMilliseconds(Scene& scene, int frames, std::vector<double> ms[PHASE_COUNT + 1]) {
-    const int perRound = 10;
-    const int rounds = (frames + perRound - 1) / perRound;
+void passFinished(Scene& scene) {
+    scene.renderSphereMapPass();
+    glFinish();
+}
+
+double millisecondsOf(int count, void (*step)(Scene&), Scene& scene) {
+    step(scene);  // the first after a switch is not timed
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) step(scene);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+const int PER_ROUND = 10;
+const int PASS_ALONE = PHASE_COUNT + 1;
+
+// Milliseconds per frame of every phase, and in ms[PASS_ALONE] of the
+// sphere-map pass alone (with its own glFinish), one sample per round. They
+// take turns in rounds of a few frames each, so that a change in the
+// machine's load while the harness runs falls on all of them alike instead
+// of on whichever was being measured, and phases of one round can be
+// compared pair by pair.
+void frameMilliseconds(Scene& scene, int frames, std::vector<double> ms[PHASE_COUNT + 2]) {
+    const int rounds = (frames + PER_ROUND - 1) / PER_ROUND;
     for (int round = 0; round < rounds; ++round) {
         for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
             displayState.phase = phase;
-            renderFinished(scene);
-            auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < perRound; ++i) renderFinished(scene);
-            ms[phase].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / perRound);
+            ms[phase].push_back(millisecondsOf(PER_ROUND, renderFinished, scene));
         }
+        ms[PASS_ALONE].push_back(millisecondsOf(PER_ROUND, passFinished, scene));
     }
+}
+
+// A frame that draws the sphere map twice: less a plain frame, what the
+// pass adds to a frame (one glFinish for both).
+void frameWithSecondPass(Scene& scene) {
+    scene.renderSphereMapPass();
+    renderFinished(scene);
+}
+
+// Phase-4 frames, frames with a second pass and passes alone of the Scene
+// that draws through the framebuffer and of one that copies, in turn
+// (A B A B); medians of rounds.
+void compareSphereMapPaths(Scene& drawn, Scene& copied, int frames) {
+    const int rounds = (frames + PER_ROUND - 1) / PER_ROUND;
+    struct Path {
+        const char* name;
+        Scene* scene;
+        std::vector<double> frame, twice, alone;
+    } paths[2] = {{"copied from window", &copied, {}, {}, {}}, {"drawn through FBO", &drawn, {}, {}, {}}};
+    displayState.phase = 4;
+    for (int round = 0; round < rounds; ++round) {
+        for (Path& p : paths) p.frame.push_back(millisecondsOf(PER_ROUND, renderFinished, *p.scene));
+        for (Path& p : paths) p.twice.push_back(millisecondsOf(PER_ROUND, frameWithSecondPass, *p.scene));
+        for (Path& p : paths) p.alone.push_back(millisecondsOf(PER_ROUND, passFinished, *p.scene));
+    }
+    std::printf("\nsphere-map pass in phase 4, medians of %d interleaved rounds of %d\n", rounds, PER_ROUND);
+    std::printf("                      frame        pass in a frame       pass alone\n");
+    double frame[2], added[2], alone[2];
+    for (int k = 0; k < 2; ++k) {
+        frame[k] = median(paths[k].frame);
+        added[k] = median(paths[k].twice) - frame[k];
+        alone[k] = median(paths[k].alone);
+        std::printf("  %-18s %8.3f ms  %8.3f ms (%4.1f %%)  %8.3f ms\n", paths[k].name, frame[k], added[k],
+                    100.0 * added[k] / frame[k], alone[k]);
+    }
+    std::printf("  FBO / copy         %8.3f     %8.3f              %8.3f\n", frame[1] / frame[0], added[1] / added[0],
+                alone[1] / alone[0]);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -94,13 +149,19 @@ int main(int argc, char** argv) {
     Scene* scene = createBenchScene();
     if (!scene) return 1;
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%d frames per phase at 800 x 600, sphere map %d x %d\n\n", frames, scene->sphereMapSize,
+    std::printf("%d frames per phase at 800 x 600, sphere map %d x %d\n", frames, scene->sphereMapSize,
                 scene->sphereMapSize);
 
-    std::vector<double> ms[PHASE_COUNT + 1];
+    std::printf("sphere map %s\n\n", scene->sphereMapTexture.framebuffer
+                                          ? "drawn through its framebuffer"
+                                          : "copied from the back buffer (no framebuffer objects)");
+    std::vector<double> ms[PHASE_COUNT + 2];
     frameMilliseconds(*scene, frames, ms);
-    std::printf("phase  median frame time\n");
-    for (int phase = 1; phase <= PHASE_COUNT; ++phase) std::printf("%5d  %8.3f ms\n", phase, median(ms[phase]));
+    std::printf("phase  median frame time  sphere-map pass alone / frame\n");
+    const double pass = median(ms[PASS_ALONE]);
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase)
+        std::printf("%5d  %8.3f ms        %5.1f %%\n", phase, median(ms[phase]), 100.0 * pass / median(ms[phase]));
+    std::printf(" pass  %8.3f ms alone\n", pass);
 
     std::printf("\nbump-mapping phase / plain phase of the same object, median over %zu rounds (aim: at most 1.15)\n",
                 ms[1].size());
@@ -120,6 +181,20 @@ int main(int argc, char** argv) {
         }
     // The line scripts/bench copies into the table of bench/README.md.
     std::printf("row: | EMBM phase / its plain phase (bench_frame) | %s | <= 1.15 |\n", row.c_str());
+
+    if (scene->sphereMapTexture.framebuffer) {
+        const GLFeatures found = glFeatures;
+        glFeatures.framebufferObject = false;
+        Scene* copying = new Scene;
+        glFeatures = found;
+        if (loadFailed || copying->sphereMapTexture.framebuffer) {
+            std::fprintf(stderr, "the copying Scene could not be set up\n");
+            return 1;
+        }
+        compareSphereMapPaths(*scene, *copying, frames);
+        copying->release();
+        delete copying;
+    }
 
     // Steady state: every phase has been drawn, so whatever is built once per
     // set-up (the driver's programs, the stand-in's cache) exists already.

@@ -7,6 +7,7 @@
 
 #include "camera/camera.h"
 #include "platform/double/win32_double.h"
+#include "platform/gl/gl_features.h"
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
@@ -180,15 +181,18 @@ TEST_F(FrameLoop, CameraTapsMoveOneFrameStep) {
               0);
 }
 
+int sphereMapSide() {
+    int w = 0, h = 0;
+    textureRGB(current().sphereMapTexture.textureId, w, h);
+    return w;
+}
+
 // A new client size reaches the Scene: F12 takes the whole new area, the q3
-// pin point is its centre, and the sphere map is fitted to a window smaller
-// than its configured side and gets that side back when the window grows.
+// pin point is its centre, and the sphere map, copied from the back buffer
+// (no framebuffer objects), is fitted to a window smaller than its
+// configured side and gets that side back when the window grows.
 TEST_F(FrameLoop, ResizedWindowIsFollowed) {
-    auto sphereMapSide = [] {
-        int w = 0, h = 0;
-        textureRGB(current().sphereMapTexture.textureId, w, h);
-        return w;
-    };
+    glFeatures.framebufferObject = false;
     auto pictureSize = [this](int n, int& w, int& h) {
         char name[32];
         std::snprintf(name, sizeof name, "screen%03d.bmp", n);
@@ -232,6 +236,39 @@ TEST_F(FrameLoop, ResizedWindowIsFollowed) {
                       size(1024, 700);
                   },
                   [=] { EXPECT_EQ(sphereMapSide(), 256) << "the configured side again"; },
+              }),
+              0);
+}
+
+// Drawn through its own framebuffer, the sphere map keeps its configured side
+// in a window smaller than that, and F11 takes all of it.
+TEST_F(FrameLoop, ResizedWindowLeavesTheFramebufferMapAlone) {
+    ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+    EXPECT_EQ(run({
+                  [] {
+                      EXPECT_NE(current().sphereMapTexture.framebuffer, 0u);
+                      EXPECT_EQ(sphereMapSide(), 256);
+                      size(200, 150);
+                      down(VK_F11);
+                      up(VK_F11);
+                  },
+                  [=] {
+                      EXPECT_EQ(current().sphereMapSize, 256);
+                      EXPECT_EQ(sphereMapSide(), 256);
+                      int w = 0, h = 0;
+                      std::vector<std::uint8_t> rgb;
+                      ASSERT_TRUE(readBmpRGB(dir->path() + "/screen000.bmp", w, h, rgb));
+                      EXPECT_EQ(w, 256);
+                      EXPECT_EQ(h, 256);
+                      // The far corner of the map, beyond the window, holds
+                      // the sphere's rim, not what the window held.
+                      size_t lit = 0;
+                      for (int y = 150; y < 256; ++y)
+                          for (int x = 200; x < 256; ++x) lit += rgb[(static_cast<size_t>(y) * w + x) * 3 + 2] > 16;
+                      EXPECT_GT(lit, 500u);
+                      size(1024, 700);
+                  },
+                  [] { EXPECT_EQ(sphereMapSide(), 256); },
               }),
               0);
 }

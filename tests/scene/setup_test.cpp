@@ -8,6 +8,7 @@
 #include "font/font.h"
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_features.h"
 #include "platform/gl/gl_recorder.h"
 #include "platform/win32.h"
 #include "scene/command_keys.h"
@@ -145,20 +146,29 @@ TEST_F(SceneSetUp, ReleaseIsSafeTwiceAndGivesBackEveryTexture) {
     EXPECT_EQ(win32double::cursorDisplayCount(), 0) << "the camera gave the cursor back";
 }
 
-// The sphere map is drawn into the lower-left square of the window and copied
-// into a texture of that side: a side that the driver or the window cannot
-// hold becomes the largest power of two that fits.
+// Copied from the lower-left square of the window, the sphere map must fit
+// both the driver's texture limit and the window; drawn through its own
+// framebuffer, only the driver's limit. A side that does not fit becomes the
+// largest power of two that does.
 TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
     struct Case {
         int configured;
         int maxTextureSize;  // 0: the driver's own
+        bool framebufferObjects;
         int expected;
     } cases[] = {
-        {128, 0, 128}, {256, 0, 256}, {600, 0, 600}, {601, 0, 512}, {1024, 0, 512}, {300, 256, 256}, {-8, 0, 128},
+        {128, 0, false, 128}, {256, 0, false, 256}, {600, 0, false, 600}, {601, 0, false, 512},
+        {1024, 0, false, 512}, {300, 256, false, 256}, {-8, 0, false, 128},
+        {256, 0, true, 256},   {601, 0, true, 601},   {1024, 0, true, 1024}, {300, 256, true, 256},
+        {-8, 0, true, 128},
     };
+    const GLFeatures found = glFeatures;
+    ASSERT_TRUE(found.framebufferObject) << "Mesa has framebuffer objects";
     for (const Case& c : cases) {
-        SCOPED_TRACE("renderableTexture " + std::to_string(c.configured));
+        SCOPED_TRACE("renderableTexture " + std::to_string(c.configured) +
+                     (c.framebufferObjects ? " with framebuffer objects" : " with copies"));
         resetProgramState();
+        glFeatures.framebufferObject = c.framebufferObjects;
         ScratchDirectory dir({"init.txt"});
         dir.writeFile("data/init.txt", "renderableTexture = " + std::to_string(c.configured) + "\n");
         glrecorder::start();
@@ -173,11 +183,21 @@ TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
         textureRGB(scene->sphereMapTexture.textureId, w, h);
         EXPECT_EQ(w, c.expected);
         EXPECT_EQ(h, c.expected);
+        EXPECT_EQ(scene->sphereMapTexture.framebuffer != 0, c.framebufferObjects);
+        // The pass covers the whole map, in the window or in its framebuffer.
+        size_t viewport = findCall(calls, "glViewport");
+        ASSERT_LT(viewport, calls.size());
+        EXPECT_EQ(calls[viewport].args, (std::vector<double>{0, 0, double(c.expected), double(c.expected)}));
         size_t copy = findCall(calls, "glCopyTexSubImage2D");
-        ASSERT_LT(copy, calls.size());
-        EXPECT_EQ(calls[copy].args[6], c.expected);
-        EXPECT_EQ(calls[copy].args[7], c.expected);
+        if (c.framebufferObjects) {
+            EXPECT_EQ(copy, calls.size());
+        } else {
+            ASSERT_LT(copy, calls.size());
+            EXPECT_EQ(calls[copy].args[6], c.expected);
+            EXPECT_EQ(calls[copy].args[7], c.expected);
+        }
         destroyScene();
+        glFeatures = found;
     }
 }
 

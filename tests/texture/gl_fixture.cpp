@@ -7,6 +7,7 @@
 
 OffscreenGL* MesaTextureTest::gl = nullptr;
 GLCapabilities MesaTextureTest::mesaCaps;
+GLFeatures MesaTextureTest::mesaFeatures;
 
 void MesaTextureTest::SetUpTestSuite() {
     gl = new OffscreenGL(800, 600);
@@ -14,6 +15,7 @@ void MesaTextureTest::SetUpTestSuite() {
         glCaps = GLCapabilities{};
         discoverGLCapabilities();
         mesaCaps = glCaps;
+        mesaFeatures = glFeatures;
     }
 }
 
@@ -25,6 +27,7 @@ void MesaTextureTest::TearDownTestSuite() {
 void MesaTextureTest::SetUp() {
     if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
     glCaps = mesaCaps;
+    glFeatures = mesaFeatures;
     win32double::reset();
     shellState.windowHandle = testWindow();
     loadFailed = false;
@@ -42,6 +45,7 @@ void MesaTextureTest::TearDown() {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     glCaps = mesaCaps;
+    glFeatures = mesaFeatures;
 }
 
 void MesaTextureTest::discoverWithLimit(GLenum pname, GLint value) {

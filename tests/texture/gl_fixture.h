@@ -1,7 +1,7 @@
 // One real Mesa context for a whole test suite, the capabilities it reports,
 // and a clean Win32 double, load flag and recorder for every test. Tests
-// change single glCaps fields to play a driver without an extension; the
-// fixture puts Mesa's answers back afterwards.
+// change single glCaps or glFeatures fields to play a driver without an
+// extension; the fixture puts Mesa's answers back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gl/gl_features.h"
 #include "platform/gl/gl_recorder.h"
 #include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
@@ -38,6 +39,7 @@ protected:
 
     static OffscreenGL* gl;
     static GLCapabilities mesaCaps;
+    static GLFeatures mesaFeatures;
 };
 
 // The recorded calls with this name whose first argument is `first`.
