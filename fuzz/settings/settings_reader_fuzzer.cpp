@@ -5,6 +5,7 @@
 // dropped, "/" and a newline ending the line's text, the first "=" switching
 // to the value, decimal values saturating at the int range, the last
 // occurrence winning, and the replacements of 0 and of filters outside 0..3.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -142,6 +143,8 @@ void checkLineSplitting(int capacity) {
 }
 
 std::string workingDirectory;
+int privateDirectory = -1;
+int callersDirectory = -1;
 
 void removeWorkingDirectory() {
     unlink((workingDirectory + "/" + SETTINGS_PATH).c_str());
@@ -149,24 +152,42 @@ void removeWorkingDirectory() {
     rmdir(workingDirectory.c_str());
 }
 
+void runInPrivateDirectory(const std::uint8_t* data, std::size_t size);
+
 }  // namespace
 
-// The readers open data/init.txt in the working directory: each fuzzing
-// process works in a private one, removed at exit.
+// The readers open data/init.txt in the working directory: each input is read
+// in a private one (removed at exit), and the caller's working directory is
+// back before libFuzzer looks at its corpus paths again.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/embm-fuzz-settings-XXXXXX";
-    if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0 || mkdir("data", 0700) != 0) {
+    if (!mkdtemp(&pattern[0]) || mkdir((pattern + "/data").c_str(), 0700) != 0) {
         std::perror("settings fuzzer: working directory");
         std::abort();
     }
     workingDirectory = pattern;
     std::atexit(removeWorkingDirectory);
+    privateDirectory = open(pattern.c_str(), O_RDONLY | O_DIRECTORY);
+    callersDirectory = open(".", O_RDONLY | O_DIRECTORY);
+    if (privateDirectory < 0 || callersDirectory < 0) {
+        std::perror("settings fuzzer: directories");
+        std::abort();
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!writeSettingsFile(data, size)) return 0;
+    if (fchdir(privateDirectory) != 0) std::abort();
+    runInPrivateDirectory(data, size);
+    if (fchdir(callersDirectory) != 0) std::abort();
+    return 0;
+}
+
+namespace {
+
+void runInPrivateDirectory(const std::uint8_t* data, std::size_t size) {
+    if (!writeSettingsFile(data, size)) return;
     const Expected expected = model(data, size);
 
     settings = Settings{};
@@ -185,5 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(textureFilter == expected.textureFilter && textureFilter >= 0 && textureFilter <= 3, "textureFilter");
 
     checkLineSplitting(size > 0 ? 1 + data[0] % CONFIG_LINE_CAPACITY : CONFIG_LINE_CAPACITY);
-    return 0;
 }
+
+}  // namespace
