@@ -38,7 +38,9 @@ constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
 constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
 #else
 // Fuzzing builds keep pictures small, so that time goes into many inputs
-// rather than into inventing the pixels of a few huge ones.
+// rather than into inventing the pixels of a few huge ones (a tenth of all
+// mutated frame headers would announce tens of megapixels). The limits above
+// have a test of their own (tests/image/jpeg_size_limit_test.cpp).
 constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 22;
 constexpr long MAX_LIBRARY_MEMORY = 1L << 26;
 #endif

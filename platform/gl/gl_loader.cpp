@@ -5,6 +5,7 @@
 
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_features.h"
+#include "platform/gl/gl_object_counts.h"
 
 GLTable glTable{};
 GLTable glDriver{};
@@ -26,6 +27,7 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     glDriver.gluPerspective = &::gluPerspective;
     glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
     discoverGLFeatures(resolve);
+    countGLObjectsIfAsked();
     glTable = glDriver;
     installEnvmapBumpmapStandIn();
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds libjpeg-turbo from Debian's source package with the fuzzing (and
+# sanitizer) flags, so that the JPEG fuzz target sees the decoder's branches
+# and the sanitizers its memory:
+#   build_instrumented.sh PREFIX C_COMPILER "C FLAGS"
+# PREFIX receives lib/libjpeg.a, include/ and a file `flags` with the flags
+# used; run again with the same flags it does nothing. The source package is
+# kept next to PREFIX (PREFIX-source), so a rebuild needs no download.
+#
+# The source comes from Debian's archive through apt-get source, as
+# scripts/cross-windows gets it: where apt has no deb-src entry, one for the
+# running release is added in a file of its own under /etc/apt/sources.list.d/
+# and removed again afterwards. EMBM_LIBJPEG_TARBALL names an upstream
+# tarball to use instead (a machine without the archive). Any failure ends the
+# script with a non-zero status and says why: the fuzz build is never made
+# quietly against the uninstrumented library.
+#
+# Only the static library is built, from its C code (no SIMD: the assembly
+# would carry no coverage and needs nasm).
+set -euo pipefail
+prefix=$1
+cc=$2
+cflags=$3
+source_dir="$prefix-source"
+
+if [ -f "$prefix/lib/libjpeg.a" ] && [ "$(cat "$prefix/flags" 2>/dev/null)" = "$cc $cflags" ]; then
+    exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+scratch=""
+added_sources=""
+cleanup() {
+    [ -n "$added_sources" ] && $sudo rm -f "$added_sources"
+    [ -n "$scratch" ] && rm -rf "$scratch"
+    return 0
+}
+trap cleanup EXIT
+
+fetch_source() {
+    local dir=$1
+    if (cd "$dir" && apt-get source --download-only libjpeg-turbo >/dev/null 2>&1); then return 0; fi
+    local codename
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+    added_sources=/etc/apt/sources.list.d/embm-fuzz-libjpeg-src.sources
+    echo "Adding a temporary deb-src entry for $codename"
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename" \
+        "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+        $sudo tee "$added_sources" >/dev/null
+    $sudo apt-get update -qq
+    (cd "$dir" && apt-get source --download-only libjpeg-turbo)
+}
+
+tarball="${EMBM_LIBJPEG_TARBALL:-}"
+if [ -z "$tarball" ]; then
+    tarball="$(ls "$source_dir"/libjpeg-turbo_*.orig.tar.* 2>/dev/null | head -n 1 || true)"
+fi
+if [ -z "$tarball" ]; then
+    echo "== fetching the libjpeg-turbo source package"
+    mkdir -p "$source_dir"
+    if ! fetch_source "$source_dir"; then
+        echo "ERROR: could not get the libjpeg-turbo source package (apt-get source libjpeg-turbo);" >&2
+        echo "       set EMBM_LIBJPEG_TARBALL to an upstream tarball, or build without EMBM_FUZZ" >&2
+        exit 1
+    fi
+    tarball="$(ls "$source_dir"/libjpeg-turbo_*.orig.tar.* | head -n 1)"
+fi
+[ -f "$tarball" ] || { echo "ERROR: no libjpeg-turbo tarball at $tarball" >&2; exit 1; }
+
+echo "== building instrumented libjpeg-turbo from $(basename "$tarball")"
+scratch="$(mktemp -d /tmp/embm-fuzz-libjpeg.XXXXXX)"
+mkdir "$scratch/src"
+tar -xf "$tarball" -C "$scratch/src" --strip-components=1
+jobs="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -Wno-dev \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$cflags" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
+cmake --build "$scratch/build" --target jpeg-static -j "$jobs" >/dev/null
+
+rm -rf "$prefix"
+mkdir -p "$prefix/lib" "$prefix/include"
+cp "$scratch/build/libjpeg.a" "$prefix/lib/"
+cp "$scratch/build/jconfig.h" "$scratch/src/jpeglib.h" "$scratch/src/jmorecfg.h" "$scratch/src/jerror.h" \
+    "$prefix/include/"
+printf '%s\n' "$cc $cflags" >"$prefix/flags"
+echo "== instrumented libjpeg-turbo in $prefix"
