@@ -4,7 +4,9 @@
 // (each frame finished with glFinish, as the buffer swap would), prints the mean frame time per phase
 // and the ratio of each bump-mapping phase to the plain environment-mapping
 // phase of the same object, then counts heap allocations across 1000 frames
-// without key presses, each put down to the program or to a library.
+// without key presses, each put down to the program or to a library. Also
+// the share of the text in a phase-4 frame, with and without the help page:
+// frames with the text and frames whose glyph draws are left out, in turns.
 // Usage: bench_frame [frames per phase]
 #include <unistd.h>
 
@@ -15,9 +17,11 @@
 
 #include "allocation_counter.h"
 #include "platform/gl/gl_api.h"
+#include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
 #include "shell/load_failed.h"
+#include "shell/key_state.h"
 #include "shell/settings.h"
 #include "tests/support/offscreen_gl.h"
 
@@ -46,6 +50,42 @@ void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 1])
         }
     }
     for (int phase = 1; phase <= PHASE_COUNT; ++phase) ms[phase] = total[phase] / (rounds * perRound);
+}
+
+// The Font draws its glyphs through this entry and nothing else uses it.
+void EMBM_GLAPI skipCallLists(GLsizei, GLenum, const GLvoid*) {}
+
+// (The GL names are the table's entries, so they can be assigned.)
+void leaveOutGlyphDraws(bool leaveOut) {
+    static GLTable kept{};
+    if (leaveOut) {
+        kept = glTable;
+        glCallLists = &skipCallLists;
+    } else {
+        glTable = kept;
+    }
+}
+
+// Mean frame time of `phase` with the text drawn and with its glyph draws
+// left out, in turns of a few frames.
+void textCost(Scene& scene, int phase, bool help, int frames, double& withText, double& withoutText) {
+    const int perRound = 10;
+    const int rounds = (frames + perRound - 1) / perRound;
+    displayState.phase = phase;
+    keyState.keys[KEY_H] = help ? 1 : 0;
+    double total[2] = {};
+    for (int round = 0; round < rounds; ++round)
+        for (int leaveOut = 0; leaveOut < 2; ++leaveOut) {
+            if (leaveOut) leaveOutGlyphDraws(true);
+            renderFinished(scene);
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < perRound; ++i) renderFinished(scene);
+            total[leaveOut] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (leaveOut) leaveOutGlyphDraws(false);
+        }
+    keyState.keys[KEY_H] = 0;
+    withText = total[0] / (rounds * perRound);
+    withoutText = total[1] / (rounds * perRound);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -122,6 +162,15 @@ int main(int argc, char** argv) {
     for (const auto& o : objects)
         for (int bumped : o.bumped)
             std::printf("%-7s phase %2d / phase %d = %.3f\n", o.object, bumped, o.plain, ms[bumped] / ms[o.plain]);
+
+    std::printf("\ntext in a phase-4 frame (the same frames with the glyph draws left out, in turns)\n");
+    for (bool help : {false, true}) {
+        double withText = 0, withoutText = 0;
+        textCost(*scene, 4, help, frames, withText, withoutText);
+        std::printf("%-22s %8.3f ms with text, %8.3f ms without: text %.1f %% of the frame\n",
+                    help ? "status lines and help:" : "status lines:", withText, withoutText,
+                    100.0 * (withText - withoutText) / withText);
+    }
 
     // Steady state: every phase has been drawn, so whatever is built once per
     // set-up (the driver's programs, the stand-in's cache) exists already.
