@@ -52,8 +52,10 @@ void meanFrameMilliseconds(Scene& scene, int frames, double ms[PHASE_COUNT + 1])
     for (int phase = 1; phase <= PHASE_COUNT; ++phase) ms[phase] = total[phase] / (rounds * perRound);
 }
 
-// The Font draws its glyphs through this entry and nothing else uses it.
+// The Font draws its glyphs through these entries (one list per glyph, or
+// one array draw per string) and nothing else in a frame uses them.
 void EMBM_GLAPI skipCallLists(GLsizei, GLenum, const GLvoid*) {}
+void EMBM_GLAPI skipDrawArrays(GLenum, GLint, GLsizei) {}
 
 // (The GL names are the table's entries, so they can be assigned.)
 void leaveOutGlyphDraws(bool leaveOut) {
@@ -61,6 +63,7 @@ void leaveOutGlyphDraws(bool leaveOut) {
     if (leaveOut) {
         kept = glTable;
         glCallLists = &skipCallLists;
+        glDrawArrays = &skipDrawArrays;
     } else {
         glTable = kept;
     }
