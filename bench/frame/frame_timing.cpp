@@ -83,7 +83,8 @@ void textCost(Scene& scene, int phase, bool help, int frames, double& withText, 
             renderFinished(scene);
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < perRound; ++i) renderFinished(scene);
-            total[leaveOut] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            total[leaveOut] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (leaveOut) leaveOutGlyphDraws(false);
         }
     keyState.keys[KEY_H] = 0;

@@ -28,7 +28,7 @@ struct StandInState {
     // The textures bound on the units below MAX_UNITS (others are asked for).
     GLuint bound2D[MAX_UNITS] = {};
     GLuint boundCube[MAX_UNITS] = {};
-    bool formatsDirty = true;        // a binding or an image changed since the last draw
+    bool formatsDirty = true;          // a binding or an image changed since the last draw
     bool listsChangeTextures = false;  // a list binds or specifies textures
     GLfloat matrix[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
