@@ -1,6 +1,6 @@
 #include "font/font.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "shell/startup_steps.h"
 
@@ -8,8 +8,8 @@ namespace {
 
 constexpr int GRID = 16;
 constexpr float CELL = 1.0f / GRID;  // a cell's side in texture coordinates
-constexpr int CHARACTERS_PER_SET = 128;
-constexpr int FIRST_CODE = 32;       // every set starts with the space
+constexpr std::uint32_t CHARACTERS_PER_SET = 128;
+constexpr std::uint32_t FIRST_CODE = 32;  // every set starts with the space
 constexpr float TOP_ROW_Y = FONT_TEXT_HEIGHT - FONT_GLYPH_SIZE;
 
 // The modelview that puts text at character cell (column, row).
@@ -27,37 +27,6 @@ Font::Font(const char* path, bool& failureFlag) {
         return;
     }
     startupStep("font texture");
-    buildLists();
-    startupStep("font lists");
-}
-
-Font::~Font() {
-    if (listBase != 0) glDeleteLists(listBase, FONT_CELLS);
-}
-
-void Font::buildLists() {
-    listBase = glGenLists(FONT_CELLS);
-    glBindTexture(GL_TEXTURE_2D, texture.textureId);
-    for (int cell = 0; cell < FONT_CELLS; ++cell) {
-        // Row 0 of the grid is the top of the picture, at t = 1.
-        float left = static_cast<float>(cell % GRID) * CELL;
-        float right = left + CELL;
-        float top = 1.0f - static_cast<float>(cell / GRID) * CELL;
-        float bottom = top - CELL;
-        glNewList(listBase + cell, GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(left, bottom);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(right, bottom);
-        glVertex2f(FONT_GLYPH_SIZE, 0.0f);
-        glTexCoord2f(right, top);
-        glVertex2f(FONT_GLYPH_SIZE, FONT_GLYPH_SIZE);
-        glTexCoord2f(left, top);
-        glVertex2f(0.0f, FONT_GLYPH_SIZE);
-        glEnd();
-        glTranslatef(FONT_ADVANCE, 0.0f, 0.0f);
-        glEndList();
-    }
 }
 
 void Font::beginText() {
@@ -72,9 +41,15 @@ void Font::beginText() {
     glOrtho(0, FONT_TEXT_WIDTH, 0, FONT_TEXT_HEIGHT, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    glTexCoordPointer(2, GL_FLOAT, sizeof(GlyphVertex), &vertices[0].s);
+    glVertexPointer(2, GL_FLOAT, sizeof(GlyphVertex), &vertices[0].x);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
 }
 
 void Font::endText() {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -102,10 +77,35 @@ void Font::printAt(int x, int y, const char* text, int charSet, float scaleX, fl
     drawString(text, charSet);
 }
 
+// Each byte, taken as signed, names cell byte - 32 + 128 n of the grid,
+// counted in unsigned 32-bit steps as GL list names are; a byte naming no
+// cell draws nothing and does not advance. Each glyph is the 16 x 16 quad at
+// the pen, which then moves 11 units right.
 void Font::drawString(const char* text, int charSet) {
     if (charSet > 1) charSet = 1;
-    // GL adds the signed byte of each character to the base; names wrap
-    // around like the GLuint they are.
-    glListBase(listBase - FIRST_CODE + static_cast<GLuint>(CHARACTERS_PER_SET * charSet));
-    glCallLists(static_cast<GLsizei>(std::strlen(text)), GL_BYTE, text);
+    const std::uint32_t setOffset = CHARACTERS_PER_SET * static_cast<std::uint32_t>(charSet) - FIRST_CODE;
+    float pen = 0.0f;
+    int glyphs = 0;
+    for (const char* p = text; *p; ++p) {
+        const auto code = static_cast<std::int32_t>(static_cast<signed char>(*p));
+        const std::uint32_t cell = setOffset + static_cast<std::uint32_t>(code);
+        if (cell >= static_cast<std::uint32_t>(FONT_CELLS)) continue;
+        // Row 0 of the grid is the top of the picture, at t = 1.
+        const float left = static_cast<float>(cell % GRID) * CELL;
+        const float right = left + CELL;
+        const float top = 1.0f - static_cast<float>(cell / GRID) * CELL;
+        const float bottom = top - CELL;
+        const float end = pen + FONT_GLYPH_SIZE;
+        GlyphVertex* v = &vertices[glyphs * 4];
+        v[0] = {left, bottom, pen, 0.0f};
+        v[1] = {right, bottom, end, 0.0f};
+        v[2] = {right, top, end, FONT_GLYPH_SIZE};
+        v[3] = {left, top, pen, FONT_GLYPH_SIZE};
+        pen += FONT_ADVANCE;
+        if (++glyphs == FONT_GLYPHS_PER_DRAW) {
+            glDrawArrays(GL_QUADS, 0, glyphs * 4);
+            glyphs = 0;
+        }
+    }
+    if (glyphs > 0) glDrawArrays(GL_QUADS, 0, glyphs * 4);
 }

@@ -1,7 +1,8 @@
-// The bitmap font: a 16 x 16 grid of glyph cells in one texture and one
-// display list per cell, drawn in an 800 x 600 text space whatever the window
-// size. Cells 0..127 are character set 0, cells 128..255 set 1; each set
-// starts with the space, so code ch of set n is cell ch - 32 + 128 n.
+// The bitmap font: a 16 x 16 grid of glyph cells in one texture, drawn in an
+// 800 x 600 text space whatever the window size. Cells 0..127 are character
+// set 0, cells 128..255 set 1; each set starts with the space, so code ch of
+// set n is cell ch - 32 + 128 n. A string is drawn with one glDrawArrays of
+// its glyph quads, built into a vertex array the Font owns.
 #pragma once
 
 #include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
@@ -13,19 +14,20 @@ constexpr float FONT_GLYPH_SIZE = 16.0f;  // a glyph's quad in text units
 constexpr float FONT_ADVANCE = 11.0f;     // from one character to the next
 constexpr int FONT_TEXT_WIDTH = 800;
 constexpr int FONT_TEXT_HEIGHT = 600;
+// Glyphs of one draw; a longer string is drawn in several.
+constexpr int FONT_GLYPHS_PER_DRAW = 128;
 
 class Font {
 public:
-    // Loads the font texture and builds the lists; when the picture cannot be
-    // loaded, sets failureFlag and builds nothing.
+    // Loads the font texture; when the picture cannot be loaded, sets
+    // failureFlag.
     Font(const char* path, bool& failureFlag);
-    ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     // Text mode: blending, the font texture, no depth test, the 800 x 600
-    // projection; pushes one projection and one modelview matrix, which
-    // endText pops again.
+    // projection, the Font's vertex and texture-coordinate arrays; pushes one
+    // projection and one modelview matrix, which endText pops again.
     void beginText();
     void endText();
 
@@ -35,10 +37,13 @@ public:
     // At (x, y) in text units from the lower-left corner.
     void printAt(int x, int y, const char* text, int charSet, float scaleX, float scaleY);
 
-    GLuint listBase = 0;
     Texture texture;
 
 private:
-    void buildLists();
+    struct GlyphVertex {
+        GLfloat s, t, x, y;
+    };
     void drawString(const char* text, int charSet);
+
+    GlyphVertex vertices[FONT_GLYPHS_PER_DRAW * 4] = {};
 };

@@ -7,9 +7,11 @@
 // divided by the plain environment-mapping phase of the same object in the
 // same round. Then times the sphere-map pass drawn through its framebuffer
 // against a second Scene that copies it from the back buffer (framebuffer
-// objects hidden), alone and as what a second pass adds to a frame, and
-// counts heap allocations across 1000 frames without key presses, each put
-// down to the program or to a library.
+// objects hidden), alone and as what a second pass adds to a frame; the
+// share of the text in a phase-4 frame, with and without the help page
+// (frames with the text and frames whose glyph draws are left out, in
+// turns); and counts heap allocations across 1000 frames without key
+// presses, each put down to the program or to a library.
 // Usage: bench_frame [frames per phase]
 #include <algorithm>
 #include <chrono>
@@ -23,8 +25,10 @@
 #include "median.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_features.h"
+#include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
+#include "shell/key_state.h"
 #include "shell/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 
@@ -97,6 +101,46 @@ void compareSphereMapPaths(Scene& drawn, Scene& copied, int frames) {
     }
     std::printf("  FBO / copy         %8.3f     %8.3f              %8.3f\n", frame[1] / frame[0], added[1] / added[0],
                 alone[1] / alone[0]);
+}
+
+// The Font draws its glyphs through these entries (one list per glyph, or
+// one array draw per string) and nothing else in a frame uses them.
+void EMBM_GLAPI skipCallLists(GLsizei, GLenum, const GLvoid*) {}
+void EMBM_GLAPI skipDrawArrays(GLenum, GLint, GLsizei) {}
+
+// (The GL names are the table's entries, so they can be assigned.)
+void leaveOutGlyphDraws(bool leaveOut) {
+    static GLTable kept{};
+    if (leaveOut) {
+        kept = glTable;
+        glCallLists = &skipCallLists;
+        glDrawArrays = &skipDrawArrays;
+    } else {
+        glTable = kept;
+    }
+}
+
+// Mean frame time of `phase` with the text drawn and with its glyph draws
+// left out, in turns of a few frames.
+void textCost(Scene& scene, int phase, bool help, int frames, double& withText, double& withoutText) {
+    const int perRound = 10;
+    const int rounds = (frames + perRound - 1) / perRound;
+    displayState.phase = phase;
+    keyState.keys[KEY_H] = help ? 1 : 0;
+    double total[2] = {};
+    for (int round = 0; round < rounds; ++round)
+        for (int leaveOut = 0; leaveOut < 2; ++leaveOut) {
+            if (leaveOut) leaveOutGlyphDraws(true);
+            renderFinished(scene);
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < perRound; ++i) renderFinished(scene);
+            total[leaveOut] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (leaveOut) leaveOutGlyphDraws(false);
+        }
+    keyState.keys[KEY_H] = 0;
+    withText = total[0] / (rounds * perRound);
+    withoutText = total[1] / (rounds * perRound);
 }
 
 allocations::Counts countAcross(Scene& scene, int frames, bool cyclePhases) {
@@ -194,6 +238,15 @@ int main(int argc, char** argv) {
         compareSphereMapPaths(*scene, *copying, frames);
         copying->release();
         delete copying;
+    }
+
+    std::printf("\ntext in a phase-4 frame (the same frames with the glyph draws left out, in turns)\n");
+    for (bool help : {false, true}) {
+        double withText = 0, withoutText = 0;
+        textCost(*scene, 4, help, frames, withText, withoutText);
+        std::printf("%-22s %8.3f ms with text, %8.3f ms without: text %.1f %% of the frame\n",
+                    help ? "status lines and help:" : "status lines:", withText, withoutText,
+                    100.0 * (withText - withoutText) / withText);
     }
 
     // Steady state: every phase has been drawn, so whatever is built once per

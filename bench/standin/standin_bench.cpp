@@ -1,7 +1,8 @@
 // Cost of a bump-mapped full-window quad (800 x 600) drawn through the
 // stand-in's fragment program, against the same quad with two units of plain
 // fixed-function multitexturing, and with three; and of 40 small strips, where
-// the per-draw work of the stand-in shows. Besides the added sphere map, the
+// the per-draw work of the stand-in shows (also in turns with the two-unit
+// strips). Besides the added sphere map, the
 // set-up where the sphere map replaces the colour, with a mipmapped RGB base
 // texture (trilinear, as the demo loads it) whose texel then counts only by
 // its alpha. Each iteration draws one quad
@@ -147,6 +148,49 @@ void drawStrips(benchmark::State& state, Unit2 unit2, int units, Unit1 unit1 = U
     frame();
     for (auto _ : state) frame();
 }
+// The strips through the stand-in and the two-unit strips in turns, each
+// frame of 40 timed on its own (counters as in `interleaved`).
+void interleavedStrips(benchmark::State& state, Unit1 unit1) {
+    typedef void(EMBM_GLAPI * MultiTexCoord2fFn)(GLenum, GLfloat, GLfloat);
+    auto multiTexCoord = entry<MultiTexCoord2fFn>("glMultiTexCoord2fARB");
+    using Clock = std::chrono::steady_clock;
+    auto timedFrame = [&](Unit2 unit2, int units) {
+        setUp(unit2, unit1);
+        auto start = Clock::now();
+        for (int strip = 0; strip < 40; ++strip) {
+            glBegin(GL_TRIANGLE_STRIP);
+            for (int column = 0; column <= 40; ++column)
+                for (int side = 0; side < 2; ++side) {
+                    float s = static_cast<float>(column) / 40.0f, t = static_cast<float>(strip + side) / 40.0f;
+                    for (int u = 0; u < units; ++u) multiTexCoord(GL_TEXTURE0_ARB + u, s, t);
+                    glVertex2f(300.0f + 200.0f * s, 200.0f + 200.0f * t);
+                }
+            glEnd();
+        }
+        glFinish();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    screenProjection(W, H);
+    timedFrame(Unit2::Bump, 3);
+    timedFrame(Unit2::Off, 2);
+    std::vector<double> ratios;
+    double standInTotal = 0, twoTotal = 0;
+    for (auto _ : state) {
+        double a = timedFrame(Unit2::Bump, 3);
+        double b = timedFrame(Unit2::Off, 2);
+        standInTotal += a;
+        twoTotal += b;
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_of_sums"] = standInTotal / twoTotal;
+    state.counters["median_ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+void BM_StripsAgainstTwoUnitsInterleaved(benchmark::State& state) { interleavedStrips(state, Unit1::Add); }
+void BM_ReplacingStripsAgainstTwoUnitsInterleaved(benchmark::State& state) {
+    interleavedStrips(state, Unit1::Replace);
+}
+
 void BM_SphereLikeStripsBumpThroughStandIn(benchmark::State& state) { drawStrips(state, Unit2::Bump, 3); }
 void BM_SphereLikeStripsTwoUnitsFixedFunction(benchmark::State& state) { drawStrips(state, Unit2::Off, 2); }
 void BM_SphereLikeStripsReplacingThroughStandIn(benchmark::State& state) {
@@ -160,6 +204,8 @@ BENCHMARK(BM_SphereLikeStripsTwoUnitsFixedFunction)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_SphereLikeStripsReplacingThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SphereLikeStripsReplacingTwoUnitsFixedFunction)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+BENCHMARK(BM_StripsAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ReplacingStripsAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_StandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ReplacingStandInAgainstTwoUnitsInterleaved)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_ThreeUnitsBumpThroughStandIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -225,12 +271,15 @@ int main(int argc, char** argv) {
     } interleavedRuns[] = {
         {"BM_StandInAgainstTwoUnitsInterleaved/min_time:2.000", "stand-in bump quad"},
         {"BM_ReplacingStandInAgainstTwoUnitsInterleaved/min_time:2.000", "stand-in bump quad, sphere map replacing"},
+        {"BM_StripsAgainstTwoUnitsInterleaved/min_time:2.000", "40 strips through the stand-in"},
+        {"BM_ReplacingStripsAgainstTwoUnitsInterleaved/min_time:2.000",
+         "40 strips through the stand-in, sphere map replacing"},
     };
     for (const auto& r : interleavedRuns) {
         std::string run = r.run;
         if (c.count(run + " median_ratio"))
-            std::printf("interleaved, %s / two-unit fixed-function quad: median %.3f, of sums %.3f\n", r.what,
-                        c[run + " median_ratio"], c[run + " ratio_of_sums"]);
+            std::printf("interleaved, %s / the same two-unit fixed-function draw: median %.3f, of sums %.3f\n",
+                        r.what, c[run + " median_ratio"], c[run + " ratio_of_sums"]);
     }
     if (t.count(standIn) && t.count(two))
         std::printf("stand-in bump quad / two-unit fixed-function quad: %.3f\n", t[standIn] / t[two]);

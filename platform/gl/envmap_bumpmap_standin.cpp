@@ -8,6 +8,7 @@
 #include "platform/gl/gl_features.h"
 #include "platform/gl/standin_program_cache.h"
 #include "platform/gl/standin_program_text.h"
+#include "platform/gl/standin_texture_formats.h"
 #include "platform/gl/standin_unit_state.h"
 
 using namespace standin;
@@ -18,11 +19,17 @@ const char EXTENSION_NAME[] = "GL_ATI_envmap_bumpmap";
 
 struct StandInState {
     bool active = false;
-    int unitCount = 0;   // units followed and offered for bump maps
-    int driverUnits = 0;
+    int unitCount = 0;    // units followed and offered for bump maps
+    int driverUnits = 0;  // units glActiveTexture takes
+    int activeIndex = 0;
     int activeUnit = 0;  // -1: a unit beyond those followed
     GLenum activeTexture = GL_TEXTURE0_ARB;
     UnitState units[MAX_UNITS];
+    // The textures bound on the units below MAX_UNITS (others are asked for).
+    GLuint bound2D[MAX_UNITS] = {};
+    GLuint boundCube[MAX_UNITS] = {};
+    bool formatsDirty = true;          // a binding or an image changed since the last draw
+    bool listsChangeTextures = false;  // a list binds or specifies textures
     GLfloat matrix[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
     // The combiner set-up of the next draw, rebuilt when the state changed.
@@ -45,6 +52,7 @@ struct StandInState {
 
 StandInState state;
 ProgramCache programs;
+TextureFormatTable textureFormats;
 
 
 void recordError(GLenum error) {
@@ -202,6 +210,7 @@ void EMBM_GLAPI standInGetTexEnvfv(GLenum target, GLenum pname, GLfloat* params)
 void setActiveUnit(GLint index) {
     if (index < 0 || index >= state.driverUnits) return;  // the driver rejects it
     state.activeTexture = static_cast<GLenum>(GL_TEXTURE0_ARB + index);
+    state.activeIndex = index;
     state.activeUnit = index < state.unitCount ? index : -1;
 }
 
@@ -312,44 +321,164 @@ GLenum EMBM_GLAPI standInGetError() {
     return glDriver.glGetError();
 }
 
+// --- texture objects -----------------------------------------------------
+// The format class of every texture is learned where its level 0 is
+// specified and looked up by the bound name at a draw; a texture whose
+// image came another way is asked for once.
+
+int trackedUnits() { return state.driverUnits < MAX_UNITS ? state.driverUnits : MAX_UNITS; }
+
+// Reads the bindings of the tracked units from the driver.
+void readBindings() {
+    for (int u = 0; u < trackedUnits(); ++u) {
+        GLint name2D = 0, nameCube = 0;
+        glDriver.glActiveTextureARB(GL_TEXTURE0_ARB + u);
+        glDriver.glGetIntegerv(GL_TEXTURE_BINDING_2D, &name2D);
+        glDriver.glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP_ARB, &nameCube);
+        state.bound2D[u] = static_cast<GLuint>(name2D);
+        state.boundCube[u] = static_cast<GLuint>(nameCube);
+    }
+    glDriver.glActiveTextureARB(state.activeTexture);
+    state.formatsDirty = true;
+}
+
+// The name bound to the 2D or cube-map target of the active unit.
+GLuint boundName(bool cube) {
+    if (state.activeIndex < trackedUnits())
+        return cube ? state.boundCube[state.activeIndex] : state.bound2D[state.activeIndex];
+    GLint name = 0;
+    glDriver.glGetIntegerv(cube ? GL_TEXTURE_BINDING_CUBE_MAP_ARB : GL_TEXTURE_BINDING_2D, &name);
+    return static_cast<GLuint>(name);
+}
+
+void EMBM_GLAPI standInBindTexture(GLenum target, GLuint texture) {
+    glDriver.glBindTexture(target, texture);
+    if (state.listOpen) state.listsChangeTextures = true;
+    if (!tracking() || state.activeIndex >= trackedUnits()) return;
+    GLuint* bound = target == GL_TEXTURE_2D            ? &state.bound2D[state.activeIndex]
+                    : target == GL_TEXTURE_CUBE_MAP_ARB ? &state.boundCube[state.activeIndex]
+                                                        : nullptr;
+    if (bound && *bound != texture) {
+        *bound = texture;
+        state.formatsDirty = true;
+    }
+}
+
+// Level 0 of the bound texture of `target` was given an image; `known`
+// tells whether the class is `format` or left to the driver's answer.
+void imageSpecified(GLenum target, GLint level, bool known, FormatClass format) {
+    if (state.listOpen) state.listsChangeTextures = true;
+    if (!tracking() || level != 0) return;
+    bool cube = target == GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB;
+    if (target != GL_TEXTURE_2D && !cube) return;  // other faces, proxies: the class stays
+    GLuint name = boundName(cube);
+    if (known)
+        textureFormats.learn(name, cube, format);
+    else
+        textureFormats.forget(name, cube);
+    state.formatsDirty = true;
+}
+
+void imageSpecified(GLenum target, GLint level, GLint internalFormat) {
+    FormatClass format = FORMAT_COLOR;
+    bool known = formatClassOfInternalFormat(internalFormat, format);
+    imageSpecified(target, level, known, format);
+}
+
+void EMBM_GLAPI standInTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
+                                  GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
+    glDriver.glTexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
+    imageSpecified(target, level, internalFormat);
+}
+
+void EMBM_GLAPI standInCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                                      GLsizei w, GLsizei h, GLint border) {
+    glDriver.glCopyTexImage2D(target, level, internalFormat, x, y, w, h, border);
+    imageSpecified(target, level, static_cast<GLint>(internalFormat));
+}
+
+GLint EMBM_GLAPI standInBuild2DMipmaps(GLenum target, GLint internalFormat, GLsizei w, GLsizei h, GLenum format,
+                                      GLenum type, const void* data) {
+    GLint result = glDriver.gluBuild2DMipmaps(target, internalFormat, w, h, format, type, data);
+    if (result == 0)
+        imageSpecified(target, 0, internalFormat);
+    else
+        imageSpecified(target, 0, false, FORMAT_COLOR);  // what it left is for the driver to say
+    return result;
+}
+
+// Not compiled into display lists: deletes at once. A deleted bound texture
+// leaves the default texture bound in its place.
+void EMBM_GLAPI standInDeleteTextures(GLsizei n, const GLuint* textures) {
+    glDriver.glDeleteTextures(n, textures);
+    if (!textures) return;
+    for (GLsizei i = 0; i < n; ++i) {
+        const GLuint name = textures[i];
+        if (name == 0) continue;
+        textureFormats.forget(name, false);
+        for (int u = 0; u < trackedUnits(); ++u) {
+            if (state.bound2D[u] == name) state.bound2D[u] = 0;
+            if (state.boundCube[u] == name) state.boundCube[u] = 0;
+        }
+    }
+    state.formatsDirty = true;
+}
+
+// The bindings and images a called list changed are not known: every
+// binding is read again and every class asked for again.
+void afterListsChangedTextures() {
+    keepPendingDriverError();
+    textureFormats.forgetAll();
+    readBindings();
+    clearDriverErrors();
+}
+
 // --- draws ---------------------------------------------------------------
 
-GLenum levelTarget(std::uint8_t target) {
+GLenum textureTarget(std::uint8_t target) {
     switch (target) {
         case TARGET_1D: return GL_TEXTURE_1D;
         case TARGET_3D: return GL_TEXTURE_3D;
-        case TARGET_CUBE: return GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB;
+        case TARGET_CUBE: return GL_TEXTURE_CUBE_MAP_ARB;
         default: return GL_TEXTURE_2D;
     }
 }
 
-FormatClass formatOfBoundTexture(GLenum target) {
-    GLint red = 0, alpha = 0, luminance = 0, intensity = 0;
-    glDriver.glGetTexLevelParameteriv(target, 0, GL_TEXTURE_RED_SIZE, &red);
-    glDriver.glGetTexLevelParameteriv(target, 0, GL_TEXTURE_ALPHA_SIZE, &alpha);
-    glDriver.glGetTexLevelParameteriv(target, 0, GL_TEXTURE_LUMINANCE_SIZE, &luminance);
-    glDriver.glGetTexLevelParameteriv(target, 0, GL_TEXTURE_INTENSITY_SIZE, &intensity);
-    if (intensity > 0) return FORMAT_INTENSITY;
-    bool color = red > 0 || luminance > 0;
-    if (color) return alpha > 0 ? FORMAT_COLOR_ALPHA : FORMAT_COLOR;
-    return alpha > 0 ? FORMAT_ALPHA : FORMAT_NO_CHANNELS;
+// The class of the texture unit `u` samples. Asks the driver for a texture
+// not seen before, for one named past the table (at the first draw after
+// every change of bindings or images), and for 1D and 3D textures, whose
+// bindings and images the stand-in does not follow (at every draw, which
+// `unfollowed` then says). `asked` is set when it switched the unit.
+FormatClass unitFormat(int u, std::uint8_t target, bool& asked, bool& unfollowed) {
+    const bool cube = target == TARGET_CUBE;
+    const bool followed = target == TARGET_2D || cube;
+    const GLuint name = cube ? state.boundCube[u] : state.bound2D[u];
+    FormatClass format;
+    if (followed && textureFormats.find(name, cube, format)) return format;
+    glDriver.glActiveTextureARB(GL_TEXTURE0_ARB + u);
+    asked = true;
+    format = formatOfBoundTexture(textureTarget(target));
+    if (followed)
+        textureFormats.learn(name, cube, format);
+    else
+        unfollowed = true;
+    return format;
 }
 
 // The units in the older modes, and the combine units whose texel counts only
-// by its alpha, read their texture's format; the bound texture may have
-// changed since the last draw. True when a class changed.
+// by its alpha, read their texture's format. True when a class changed.
 bool refreshFormats() {
-    bool changed = false;
+    bool changed = false, asked = false, unfollowed = false;
     for (int u = 0; u < state.unitCount; ++u) {
         if (!(state.formatMask & (1u << u))) continue;
-        glDriver.glActiveTextureARB(GL_TEXTURE0_ARB + u);
-        FormatClass format = formatOfBoundTexture(levelTarget(state.key.units[u].target));
+        FormatClass format = unitFormat(u, state.key.units[u].target, asked, unfollowed);
         if (format != state.formats[u]) {
             state.formats[u] = format;
             changed = true;
         }
     }
-    glDriver.glActiveTextureARB(state.activeTexture);
+    if (asked) glDriver.glActiveTextureARB(state.activeTexture);
+    state.formatsDirty = unfollowed;
     return changed;
 }
 
@@ -370,9 +499,10 @@ GLuint bumpProgram() {
         state.bumpDraw = hasBumpUnit(state.key);
         state.setupDirty = false;
         state.programKnown = false;
+        state.formatsDirty = true;
     }
     if (!state.bumpDraw) return 0;
-    if (state.formatMask && refreshFormats()) {
+    if (state.formatMask && state.formatsDirty && refreshFormats()) {
         state.key = makeSetupKey(state.units, state.unitCount, state.formats, state.formatMask);
         state.programKnown = false;
     }
@@ -421,6 +551,12 @@ void EMBM_GLAPI standInBegin(GLenum mode) {
 void EMBM_GLAPI standInCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
     prepareDraw();
     glDriver.glCallLists(n, type, lists);
+    if (state.listsChangeTextures && tracking()) afterListsChangedTextures();
+}
+
+void EMBM_GLAPI standInDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    prepareDraw();
+    glDriver.glDrawArrays(mode, first, count);
 }
 
 void EMBM_GLAPI standInNewList(GLuint list, GLenum mode) {
@@ -444,15 +580,20 @@ bool driverHasEntries() {
            d.glProgramStringARB && d.glProgramEnvParameter4fvARB && d.glGetIntegerv && d.glGetError &&
            d.glEnable && d.glDisable && d.glIsEnabled && d.glBegin && d.glEnd && d.glCallLists && d.glNewList &&
            d.glEndList && d.glTexEnvi && d.glTexEnvf && d.glTexEnviv && d.glTexEnvfv && d.glGetTexEnviv &&
-           d.glGetTexEnvfv && d.glGetTexLevelParameteriv;
+           d.glGetTexEnvfv && d.glGetTexLevelParameteriv && d.glDrawArrays && d.glBindTexture && d.glTexImage2D &&
+           d.glCopyTexImage2D && d.glDeleteTextures && d.gluBuild2DMipmaps;
 }
 
 int followedUnits() {
-    GLint fixedUnits = 0, coordinates = 0, images = 0;
+    GLint fixedUnits = 0, coordinates = 0, images = 0, combinedImages = 0;
     glDriver.glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &fixedUnits);
-    state.driverUnits = fixedUnits;
     glDriver.glGetIntegerv(GL_MAX_TEXTURE_COORDS_ARB, &coordinates);
     glDriver.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS_ARB, &images);
+    glDriver.glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &combinedImages);
+    // glActiveTexture takes every unit that has coordinates or an image.
+    state.driverUnits = fixedUnits;
+    if (coordinates > state.driverUnits) state.driverUnits = coordinates;
+    if (combinedImages > state.driverUnits) state.driverUnits = combinedImages;
     int units = fixedUnits;
     if (coordinates < units) units = coordinates;
     if (images < units) units = images;
@@ -496,6 +637,7 @@ void readDriverState() {
     }
     glDriver.glActiveTextureARB(static_cast<GLenum>(active));
     setActiveUnit(active - GL_TEXTURE0_ARB);
+    readBindings();
 }
 
 void putInFrontOfTable() {
@@ -514,8 +656,14 @@ void putInFrontOfTable() {
     glTable.glTexEnvfv = &standInTexEnvfv;
     glTable.glGetTexEnviv = &standInGetTexEnviv;
     glTable.glGetTexEnvfv = &standInGetTexEnvfv;
+    glTable.glBindTexture = &standInBindTexture;
+    glTable.glTexImage2D = &standInTexImage2D;
+    glTable.glCopyTexImage2D = &standInCopyTexImage2D;
+    glTable.gluBuild2DMipmaps = &standInBuild2DMipmaps;
+    glTable.glDeleteTextures = &standInDeleteTextures;
     glTable.glBegin = &standInBegin;
     glTable.glCallLists = &standInCallLists;
+    glTable.glDrawArrays = &standInDrawArrays;
     glTable.glNewList = &standInNewList;
     glTable.glEndList = &standInEndList;
 }
@@ -525,6 +673,7 @@ void putInFrontOfTable() {
 void installEnvmapBumpmapStandIn() {
     state = StandInState{};
     programs.forget();
+    textureFormats.forgetAll();
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
     if (!extensions || extensionListed(extensions, EXTENSION_NAME)) return;

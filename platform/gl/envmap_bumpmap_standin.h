@@ -12,13 +12,22 @@
 //   are followed per unit; GL_COMBINE_RGB = GL_BUMP_ENVMAP_ATI and
 //   GL_BUMP_TARGET_ATI are kept here and never reach the driver, and
 //   glGetTexEnv* answers them;
-// - glBegin and glCallLists: when an enabled unit carries a bump map, the draw
-//   runs with a fragment program that reproduces the enabled units'
-//   combiners with the dependent read (platform/gl/standin_program_text.h);
-//   the first draw without a bump unit switches it off again, so every other
-//   draw stays fixed function (clears, copies and reads do not use it).
-// What it does not follow: state changes compiled into display lists, and
-// texture environments restored by glPopAttrib (the system uses neither).
+// - glBegin, glCallLists and glDrawArrays: when an enabled unit carries a
+//   bump map, the draw runs with a fragment program that reproduces the
+//   enabled units' combiners with the dependent read
+//   (platform/gl/standin_program_text.h); the first draw without a bump unit
+//   switches it off again, so every other draw stays fixed function (clears,
+//   copies and reads do not use it);
+// - glBindTexture, glTexImage2D, glCopyTexImage2D, gluBuild2DMipmaps and
+//   glDeleteTextures: the program depends on the format of some units'
+//   textures, which the stand-in remembers per texture object
+//   (platform/gl/standin_texture_formats.h), so that a draw asks the driver
+//   nothing; a texture whose image came another way is asked for once.
+// What it does not follow: state changes compiled into display lists (after
+// a list that binds or specifies textures it reads the bindings again and
+// asks for every format anew), texture environments and bindings restored by
+// glPopAttrib, and textures changed by another context sharing them (the
+// system uses none of these).
 #pragma once
 
 // Where the driver lists GL_ATI_envmap_bumpmap, does nothing. Where it does not

@@ -59,6 +59,8 @@ void loadGLEntryPoints(GLProcResolver resolve);
 // by name passes through the same layers as the table. Null for names outside
 // the table, and for entries the driver does not have.
 void* glTableEntry(const char* name);
+// The same for the driver's table, below the stand-in's interceptions.
+void* glDriverEntry(const char* name);
 
 // Files that fill or wrap the table define EMBM_GL_NO_MACROS first.
 #ifndef EMBM_GL_NO_MACROS

@@ -32,10 +32,18 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     installEnvmapBumpmapStandIn();
 }
 
-void* glTableEntry(const char* name) {
+namespace {
+
+void* entryOf(const GLTable& table, const char* name) {
 #define GLFN(ret, fn, params, args) \
-    if (std::strcmp(name, #fn) == 0) return reinterpret_cast<void*>(glTable.fn);
+    if (std::strcmp(name, #fn) == 0) return reinterpret_cast<void*>(table.fn);
 #include "platform/gl/gl_functions.inc"
 #undef GLFN
     return nullptr;
 }
+
+}  // namespace
+
+void* glTableEntry(const char* name) { return entryOf(glTable, name); }
+
+void* glDriverEntry(const char* name) { return entryOf(glDriver, name); }

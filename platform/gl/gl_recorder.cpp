@@ -60,7 +60,8 @@ struct Capture {
 };
 
 GLCall& begin(const char* name) {
-    log.push_back(GLCall{name, {}, {}});
+    log.push_back(GLCall{});
+    log.back().name = name;
     return log.back();
 }
 
@@ -101,6 +102,39 @@ const GLubyte* EMBM_GLAPI answerGetString(GLenum name) {
     return answer;
 }
 
+// The values of one enabled float array for vertices first .. first+count-1,
+// as the driver holds its pointer, size and stride.
+int readArray(GLenum array, GLenum sizeName, GLenum typeName, GLenum strideName, GLenum pointerName, GLint first,
+              GLsizei count, std::vector<float>& out) {
+    if (!behind.glIsEnabled || !behind.glGetIntegerv || !behind.glGetPointerv || !behind.glIsEnabled(array)) return 0;
+    GLint size = 0, type = 0, stride = 0;
+    GLvoid* pointer = nullptr;
+    behind.glGetIntegerv(sizeName, &size);
+    behind.glGetIntegerv(typeName, &type);
+    behind.glGetIntegerv(strideName, &stride);
+    behind.glGetPointerv(pointerName, &pointer);
+    if (type != GL_FLOAT || !pointer || size <= 0 || first < 0 || count <= 0) return 0;
+    const size_t step = stride > 0 ? static_cast<size_t>(stride) : sizeof(float) * static_cast<size_t>(size);
+    const char* bytes = static_cast<const char*>(pointer);
+    for (GLsizei i = 0; i < count; ++i) {
+        const float* v = reinterpret_cast<const float*>(bytes + step * static_cast<size_t>(first + i));
+        out.insert(out.end(), v, v + size);
+    }
+    return size;
+}
+
+void EMBM_GLAPI recordDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    GLCall& call = begin("glDrawArrays");
+    Capture{call}(mode, first, count);
+    if (!forwarding) return;
+    call.vertexSize = readArray(GL_VERTEX_ARRAY, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
+                                GL_VERTEX_ARRAY_POINTER, first, count, call.vertices);
+    call.texCoordSize = readArray(GL_TEXTURE_COORD_ARRAY, GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE,
+                                  GL_TEXTURE_COORD_ARRAY_STRIDE, GL_TEXTURE_COORD_ARRAY_POINTER, first, count,
+                                  call.texCoords);
+    if (behind.glDrawArrays) behind.glDrawArrays(mode, first, count);
+}
+
 }  // namespace
 
 namespace glrecorder {
@@ -113,6 +147,7 @@ void start() {
 #undef GLFN
     glTable.glGetIntegerv = &answerGetIntegerv;
     glTable.glGetString = &answerGetString;
+    glTable.glDrawArrays = &recordDrawArrays;
     isRunning = true;
 }
 

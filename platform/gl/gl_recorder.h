@@ -16,6 +16,14 @@ struct GLCall {
     std::vector<double> args;
     // glCallLists: the bytes of the list names; glGetString: the answer.
     std::string text;
+    // glDrawArrays: the drawn vertices' values in the vertex array and in the
+    // client active unit's texture-coordinate array, `vertexSize` and
+    // `texCoordSize` floats per vertex (0: that array is off, not of floats,
+    // or not known because the calls are not forwarded).
+    int vertexSize = 0;
+    std::vector<float> vertices;
+    int texCoordSize = 0;
+    std::vector<float> texCoords;
 };
 
 namespace glrecorder {

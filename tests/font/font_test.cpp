@@ -2,6 +2,7 @@
 // and the glyphs themselves read back from the frame buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -118,53 +119,78 @@ protected:
     std::string fontFile;
 };
 
-TEST_F(FontTest, BuildsTwoHundredFiftySixLists) {
+TEST_F(FontTest, LoadsTheFontTextureAndCompilesNothing) {
     bool failed = false;
     glrecorder::start();
     Font font(fontFile.c_str(), failed);
     glrecorder::stop();
     EXPECT_FALSE(failed);
-    ASSERT_NE(font.listBase, 0u);
-    EXPECT_EQ(glrecorder::callsNamed("glGenLists").at(0).args, std::vector<double>{256});
-    EXPECT_EQ(glrecorder::callsNamed("glNewList").size(), 256u);
-    for (const GLCall& call : glrecorder::callsNamed("glNewList")) EXPECT_EQ(call.args[1], GL_COMPILE);
-    for (GLuint k = 0; k < 256; ++k) EXPECT_TRUE(glIsList(font.listBase + k)) << k;
-    EXPECT_FALSE(glIsList(font.listBase + 256));
+    EXPECT_TRUE(glrecorder::callsNamed("glGenLists").empty());
+    EXPECT_TRUE(glrecorder::callsNamed("glNewList").empty());
     // Font texture: repeating, mipmapped with the nearest level.
+    ASSERT_TRUE(glIsTexture(font.texture.textureId));
     glBindTexture(GL_TEXTURE_2D, font.texture.textureId);
     EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_REPEAT);
     EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
 }
 
-TEST_F(FontTest, DestructionDeletesTheLists) {
-    GLuint base = 0, textureId = 0;
+TEST_F(FontTest, DestructionDeletesTheTexture) {
+    GLuint textureId = 0;
     {
         bool failed = false;
         Font font(fontFile.c_str(), failed);
-        base = font.listBase;
         textureId = font.texture.textureId;
+        EXPECT_TRUE(glIsTexture(textureId));
     }
-    EXPECT_FALSE(glIsList(base));
-    EXPECT_FALSE(glIsList(base + 255));
     EXPECT_FALSE(glIsTexture(textureId));
 }
 
-TEST_F(FontTest, MissingPictureSetsTheFlagAndBuildsNothing) {
+TEST_F(FontTest, MissingPictureSetsTheFlag) {
     bool failed = false;
     std::string missing = fontFile + ".gone.bmp";
-    glrecorder::start();
     {
         Font font(missing.c_str(), failed);
-        EXPECT_EQ(font.listBase, 0u);
+        EXPECT_EQ(font.texture.textureId, 0u);
     }
-    glrecorder::stop();
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(glrecorder::callsNamed("glGenLists").empty());
-    EXPECT_TRUE(glrecorder::callsNamed("glDeleteLists").empty());
     auto boxes = win32double::callsNamed("MessageBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, missing);
 }
+
+namespace {
+
+// The quads of one recorded draw: cell, lower-left corner, and whether the
+// quad is the cell's 16 x 16 square there with the cell's texture rectangle
+// in the corner order of GL_QUADS (lower left, lower right, upper right,
+// upper left).
+struct DrawnGlyph {
+    int cell;
+    float x, y;
+    bool wellFormed;
+};
+
+std::vector<DrawnGlyph> drawnGlyphs(const GLCall& draw) {
+    std::vector<DrawnGlyph> out;
+    if (draw.vertexSize != 2 || draw.texCoordSize != 2) return out;
+    const size_t quads = draw.vertices.size() / 8;
+    for (size_t q = 0; q < quads; ++q) {
+        const float* v = &draw.vertices[q * 8];
+        const float* t = &draw.texCoords[q * 8];
+        const int column = static_cast<int>(t[0] * 16.0f + 0.5f);
+        const int row = 15 - static_cast<int>(t[1] * 16.0f + 0.5f);  // t[1]: the cell's bottom
+        const float l = column / 16.0f, r = (column + 1) / 16.0f, b = (15 - row) / 16.0f, u = (16 - row) / 16.0f;
+        const float x = v[0], y = v[1];
+        const float expectedV[8] = {x, y, x + 16, y, x + 16, y + 16, x, y + 16};
+        const float expectedT[8] = {l, b, r, b, r, u, l, u};
+        bool same = true;
+        for (int i = 0; i < 8; ++i) same = same && v[i] == expectedV[i] && t[i] == expectedT[i];
+        out.push_back({row * 16 + column, x, y, same});
+    }
+    return out;
+}
+
+}  // namespace
 
 struct PrintCase {
     const char* what;
@@ -174,19 +200,24 @@ struct PrintCase {
     int charSet;
     float scaleX, scaleY;
     float translateX, translateY;
-    int setOffset;  // glListBase = listBase - 32 + setOffset
+    std::vector<int> cells;  // the glyphs drawn, in order
 };
 
 TEST_F(FontTest, PlacesTextAndChoosesTheCharacterSet) {
     const PrintCase cases[] = {
-        {"top-left cell", 0, 0, 0, "A", 0, 1, 1, 0, 584, 0},
-        {"column 3, row 2, set 1", 0, 3, 2, "Hi", 1, 1, 1, 33, 552, 128},
-        {"set 5 draws like set 1", 0, 0, 0, "x", 5, 1, 1, 0, 584, 128},
-        {"row 37 is half below the text space", 0, 0, 37, "A", 0, 1, 1, 0, -8, 0},
-        {"column 73 starts outside", 0, 73, 0, "A", 0, 1, 1, 803, 584, 0},
-        {"scaled", 1, 2, 1, "AB", 0, 0.5f, 1.0f, 22, 568, 0},
-        {"at a point", 2, 100, 200, "Go", 1, 2.0f, 1.5f, 100, 200, 128},
-        {"empty string", 0, 1, 1, "", 0, 1, 1, 11, 568, 0},
+        {"top-left cell", 0, 0, 0, "A", 0, 1, 1, 0, 584, {33}},
+        {"column 3, row 2, set 1", 0, 3, 2, "Hi", 1, 1, 1, 33, 552, {168, 201}},
+        {"set 5 draws like set 1", 0, 0, 0, "x", 5, 1, 1, 0, 584, {216}},
+        {"row 37 is half below the text space", 0, 0, 37, "A", 0, 1, 1, 0, -8, {33}},
+        {"column 73 starts outside", 0, 73, 0, "A", 0, 1, 1, 803, 584, {33}},
+        {"scaled", 1, 2, 1, "AB", 0, 0.5f, 1.0f, 22, 568, {33, 34}},
+        {"at a point", 2, 100, 200, "Go", 1, 2.0f, 1.5f, 100, 200, {167, 207}},
+        {"set 0: bytes below the space and from 0x80 have no glyph", 0, 0, 0, "~\x1f\x80\xff !", 0, 1, 1, 0, 584,
+         {94, 0, 1}},
+        {"set 1: bytes below the space and from 0xa0 fall in set 0's cells, 0x80..0x9f in none", 0, 0, 0,
+         "\x01\x1f\x9f\xa0\xc1\xff\x80\x7f", 1, 1, 1, 0, 584, {97, 127, 0, 33, 95, 223}},
+        {"a set below 0 has no glyphs", 0, 0, 0, "AB", -1, 1, 1, 0, 584, {}},
+        {"empty string", 0, 1, 1, "", 0, 1, 1, 11, 568, {}},
     };
     bool failed = false;
     Font font(fontFile.c_str(), failed);
@@ -201,7 +232,7 @@ TEST_F(FontTest, PlacesTextAndChoosesTheCharacterSet) {
         glrecorder::stop();
         std::vector<std::string> expectedNames = {"glLoadIdentity", "glTranslatef"};
         if (c.kind != 0) expectedNames.push_back("glScalef");
-        expectedNames.insert(expectedNames.end(), {"glListBase", "glCallLists"});
+        if (!c.cells.empty()) expectedNames.push_back("glDrawArrays");
         EXPECT_EQ(glrecorder::callNames(), expectedNames);
         EXPECT_EQ(glrecorder::callsNamed("glTranslatef").at(0).args,
                   (std::vector<double>{c.translateX, c.translateY, 0}));
@@ -209,15 +240,50 @@ TEST_F(FontTest, PlacesTextAndChoosesTheCharacterSet) {
             EXPECT_EQ(glrecorder::callsNamed("glScalef").at(0).args,
                       (std::vector<double>{c.scaleX, c.scaleY, 1}));
         }
-        EXPECT_EQ(glrecorder::callsNamed("glListBase").at(0).args,
-                  std::vector<double>{static_cast<double>(font.listBase - 32 + c.setOffset)});
-        GLCall lists = glrecorder::callsNamed("glCallLists").at(0);
-        EXPECT_EQ(lists.args[0], std::strlen(c.text));
-        EXPECT_EQ(lists.args[1], GL_BYTE);
-        EXPECT_EQ(lists.text, c.text);
+        if (!c.cells.empty()) {
+            GLCall draw = glrecorder::callsNamed("glDrawArrays").at(0);
+            EXPECT_EQ(draw.args, (std::vector<double>{GL_QUADS, 0, 4.0 * c.cells.size()}));
+            std::vector<DrawnGlyph> glyphs = drawnGlyphs(draw);
+            ASSERT_EQ(glyphs.size(), c.cells.size());
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                EXPECT_EQ(glyphs[i].cell, c.cells[i]) << i;
+                EXPECT_EQ(glyphs[i].x, 11.0f * i) << i;
+                EXPECT_EQ(glyphs[i].y, 0.0f) << i;
+                EXPECT_TRUE(glyphs[i].wellFormed) << i;
+            }
+        }
         glrecorder::clear();
     }
     font.endText();
+}
+
+// A string longer than one draw holds goes out in several, the pen running
+// on from one to the next.
+TEST_F(FontTest, LongStringsAreDrawnInParts) {
+    bool failed = false;
+    Font font(fontFile.c_str(), failed);
+    ASSERT_FALSE(failed);
+    std::string text;
+    for (int i = 0; i < 2 * FONT_GLYPHS_PER_DRAW + 5; ++i) text += static_cast<char>('!' + i % 90);
+    font.beginText();
+    glrecorder::start();
+    font.print(0, 0, text.c_str(), 0);
+    glrecorder::stop();
+    font.endText();
+    std::vector<GLCall> draws = glrecorder::callsNamed("glDrawArrays");
+    ASSERT_EQ(draws.size(), 3u);
+    size_t next = 0;
+    for (const GLCall& draw : draws) {
+        for (const DrawnGlyph& g : drawnGlyphs(draw)) {
+            ASSERT_LT(next, text.size());
+            EXPECT_EQ(g.cell, text[next] - 32) << next;
+            EXPECT_EQ(g.x, 11.0f * next) << next;
+            EXPECT_TRUE(g.wellFormed) << next;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, text.size());
+    EXPECT_EQ(draws[2].args[2], 4.0 * 5);
 }
 
 TEST_F(FontTest, TextModeBracketRestoresTheMatrices) {
@@ -281,9 +347,83 @@ TEST_F(FontTest, DrawsTheGlyphsItPlaces) {
         {"at a point, doubled",
          [&] { font.printAt(300, 100, "BA", 0, 2.0f, 2.0f); },
          {{MARK_34, 300, 100, 2, 2}, {MARK_33, 322, 100, 2, 2}}},
+        {"past one draw's glyphs: the last of the first draw and the first of the next",
+         [&] {
+             std::string text(FONT_GLYPHS_PER_DRAW - 2, ' ');
+             text += "B A";
+             font.printAt(-1000, 300, text.c_str(), 0, 1.0f, 1.0f);
+         },
+         {{MARK_34, -1000 + 11.0f * (FONT_GLYPHS_PER_DRAW - 2), 300, 1, 1},
+          {MARK_33, -1000 + 11.0f * FONT_GLYPHS_PER_DRAW, 300, 1, 1}}},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         expectPicture(render(font, c.draw), c.glyphs);
     }
+}
+
+// The glyph quads draw the pixels of the way the font was once drawn: one
+// display list per cell (the quad, then the advance as a translation) and a
+// glCallLists per string, here built by the test. Every byte in both
+// character sets, plain and scaled, with the shipped font.
+TEST_F(FontTest, DrawsThePixelsOfOneDisplayListPerGlyph) {
+    bool failed = false;
+    Font font("data/font.bmp", failed);
+    ASSERT_FALSE(failed);
+    const GLuint lists = glGenLists(256);
+    for (int cell = 0; cell < 256; ++cell) {
+        const float left = static_cast<float>(cell % 16) / 16.0f, right = left + 1.0f / 16.0f;
+        const float top = 1.0f - static_cast<float>(cell / 16) / 16.0f, bottom = top - 1.0f / 16.0f;
+        glNewList(lists + cell, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(left, bottom);
+        glVertex2f(0, 0);
+        glTexCoord2f(right, bottom);
+        glVertex2f(16, 0);
+        glTexCoord2f(right, top);
+        glVertex2f(16, 16);
+        glTexCoord2f(left, top);
+        glVertex2f(0, 16);
+        glEnd();
+        glTranslatef(11, 0, 0);
+        glEndList();
+    }
+    struct Line {
+        int column, row, charSet;
+        float scaleX, scaleY;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    for (int charSet : {0, 1})
+        for (int first = 1; first < 256; first += 64) {
+            std::string text;
+            for (int b = first; b < first + 64 && b < 256; ++b) text += static_cast<char>(b);
+            const int row = 1 + static_cast<int>(lines.size()) * 2;
+            const float scale = lines.size() % 3 == 0 ? 1.0f : lines.size() % 3 == 1 ? 0.94f : 0.75f;
+            lines.push_back({static_cast<int>(lines.size()) % 3, row, charSet, scale, 1.0f + 0.25f * (row % 2), text});
+        }
+    lines.push_back({2, 33, 0, 1.5f, 1.5f, "Environment mapped bump mapping (EMBM)"});
+    std::vector<int> fromLists = render(font, [&] {
+        for (const Line& l : lines) {
+            glLoadIdentity();
+            glTranslatef(l.column * 11.0f, 584.0f - l.row * 16.0f, 0.0f);
+            glScalef(l.scaleX, l.scaleY, 1.0f);
+            glListBase(lists - 32 + static_cast<GLuint>(128 * l.charSet));
+            glCallLists(static_cast<GLsizei>(l.text.size()), GL_BYTE, l.text.data());
+        }
+    });
+    std::vector<int> fromFont = render(font, [&] {
+        for (const Line& l : lines) font.printScaled(l.column, l.row, l.text.c_str(), l.charSet, l.scaleX, l.scaleY);
+    });
+    glDeleteLists(lists, 256);
+    int lit = 0, differing = 0, worst = 0;
+    for (size_t i = 0; i < fromLists.size(); ++i) {
+        lit += fromLists[i] > 64;
+        const int d = std::abs(fromLists[i] - fromFont[i]);
+        differing += d > 1;
+        worst = std::max(worst, d);
+    }
+    EXPECT_GT(lit, 5000) << "the text shows";
+    EXPECT_LE(differing, 20) << "pixels off by more than a level (worst " << worst << ")";
+    EXPECT_LE(worst, 8);
 }

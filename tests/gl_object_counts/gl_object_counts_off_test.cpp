@@ -1,5 +1,6 @@
-// Without EMBM_GL_OBJECT_COUNTS the table's entries are the driver's own:
-// counting costs nothing when it is off.
+// Without EMBM_GL_OBJECT_COUNTS the driver table's entries are the driver's
+// own (the stand-in may still intercept some above them): counting costs
+// nothing when it is off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +17,7 @@ TEST(GLObjectCountsOff, TheEntriesAreTheDriversOwn) {
     for (const char* name : {"glGenTextures", "glDeleteTextures", "glGenLists", "glDeleteLists",
                              "glGenProgramsARB", "glDeleteProgramsARB", "glGenFramebuffers", "glDeleteFramebuffers"}) {
         ASSERT_NE(OffscreenGL::procAddress(name), nullptr) << name;
-        EXPECT_EQ(glTableEntry(name), OffscreenGL::procAddress(name)) << name;
+        EXPECT_EQ(glDriverEntry(name), OffscreenGL::procAddress(name)) << name;
     }
 }
 

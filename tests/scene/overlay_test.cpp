@@ -1,6 +1,6 @@
-// The status lines, the help page and the splash as the Font receives them:
-// each recorded glCallLists string with the position, scale and character set
-// in force when it was drawn.
+// The status lines, the help page and the splash as the Font draws them:
+// each recorded glDrawArrays of glyph quads read back as the string, with
+// the position, scale and character set in force when it was drawn.
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -28,25 +28,30 @@ struct PrintedText {
     int charSet;
 };
 
-// glListBase(listBase - 32 + 128 n) names character set n; the offset is
-// unsigned and wraps around.
-int charSetOf(double base, GLuint listBase) {
-    std::uint32_t offset = static_cast<std::uint32_t>(static_cast<std::int64_t>(base)) - (listBase - 32u);
-    return static_cast<int>(offset / 128u);
-}
-
-// Replays the modelview changes of the text calls: print loads the identity,
-// translates and may scale before glListBase and glCallLists.
-std::vector<PrintedText> printedTexts(const std::vector<GLCall>& calls, GLuint listBase) {
+// Replays the modelview changes of the text calls (print loads the identity,
+// translates and may scale) and reads each draw's quads back: the cell of a
+// quad from its texture coordinates (row 0 of the 16 x 16 grid at t = 1),
+// its character from the cell (code ch of set n is cell ch - 32 + 128 n),
+// the text's origin from the first quad's lower-left corner.
+std::vector<PrintedText> printedTexts(const std::vector<GLCall>& calls) {
     std::vector<PrintedText> out;
-    double x = 0, y = 0, sx = 1, sy = 1, base = 0;
+    double x = 0, y = 0, sx = 1, sy = 1;
     for (const GLCall& c : calls) {
         if (c.name == "glLoadIdentity") x = y = 0, sx = sy = 1;
         if (c.name == "glTranslatef") x += c.args[0] * sx, y += c.args[1] * sy;
         if (c.name == "glScalef") sx *= c.args[0], sy *= c.args[1];
-        if (c.name == "glListBase") base = c.args[0];
-        if (c.name == "glCallLists")
-            out.push_back({c.text, x, y, sx, sy, charSetOf(base, listBase)});
+        if (c.name != "glDrawArrays" || c.args[0] != GL_QUADS || c.texCoordSize != 2 || c.vertexSize != 2 ||
+            c.vertices.empty())
+            continue;
+        PrintedText t{"", x + sx * c.vertices[0], y + sy * c.vertices[1], sx, sy, -1};
+        for (size_t v = 0; v + 1 < c.texCoords.size(); v += 8) {
+            const int column = static_cast<int>(std::lround(c.texCoords[v] * 16.0));
+            const int row = 15 - static_cast<int>(std::lround(c.texCoords[v + 1] * 16.0));
+            const int cell = row * 16 + column;
+            if (t.charSet < 0) t.charSet = cell / 128;
+            t.text += static_cast<char>(cell % 128 + 32);
+        }
+        out.push_back(t);
     }
     return out;
 }
@@ -77,7 +82,7 @@ protected:
     }
     std::vector<PrintedText> recordTexts() {
         std::vector<GLCall> calls = recordCalls([&] { frame(); });
-        return printedTexts(calls, scene->font->listBase);
+        return printedTexts(calls);
     }
 };
 
@@ -141,11 +146,11 @@ TEST_F(Overlay, StatusLinesInBothLanguagesAtTheirColumns) {
 TEST_F(Overlay, FrameRateTextShowsTheMeasuredRate) {
     for (int i = 0; i < 20; ++i) frame(1.0 / 50.0);
     std::vector<GLCall> calls = recordCalls([&] { frame(1.0 / 50.0); });
-    std::vector<PrintedText> texts = printedTexts(calls, scene->font->listBase);
+    std::vector<PrintedText> texts = printedTexts(calls);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text, "50.");
     for (int i = 0; i < 3; ++i) frame(0.1);
-    texts = printedTexts(recordCalls([&] { frame(0.08); }), scene->font->listBase);
+    texts = printedTexts(recordCalls([&] { frame(0.08); }));
     EXPECT_EQ(texts[0].text, "12.5") << "a slow frame is shown at once";
 }
 
@@ -176,7 +181,7 @@ TEST_F(Overlay, HelpPageWhileHIsHeldInBothLanguages) {
         settings.english = english;
         press(KEY_H);
         std::vector<GLCall> calls = recordCalls([&] { frame(); });
-        std::vector<PrintedText> texts = printedTexts(calls, scene->font->listBase);
+        std::vector<PrintedText> texts = printedTexts(calls);
         EXPECT_EQ(keyState.keys[KEY_H], 1) << "H is read, not cleared";
 
         expectAt(texts, "Program: DOT3 bump mapping", 15, 1);
@@ -226,7 +231,7 @@ TEST_F(Overlay, SplashScreenNamesTheProjectInBothLanguages) {
         size_t swaps = win32double::callsNamed("SwapBuffers").size();
         std::vector<GLCall> calls = recordCalls([&] { buildScene(); });
         ASSERT_FALSE(loadFailed);
-        std::vector<PrintedText> texts = printedTexts(calls, scene->font->listBase);
+        std::vector<PrintedText> texts = printedTexts(calls);
         ASSERT_EQ(texts.size(), 3u);
         struct Expected {
             double x, y, sx, sy;
@@ -253,10 +258,10 @@ TEST_F(Overlay, NoTextOnScreenNamesAWebAddress) {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Slovak");
         settings.english = english;
-        std::vector<PrintedText> texts = printedTexts(recordCalls([&] { buildScene(); }), scene->font->listBase);
+        std::vector<PrintedText> texts = printedTexts(recordCalls([&] { buildScene(); }));
         ASSERT_FALSE(loadFailed);
         press(KEY_H);
-        std::vector<PrintedText> help = printedTexts(recordCalls([&] { frame(); }), scene->font->listBase);
+        std::vector<PrintedText> help = printedTexts(recordCalls([&] { frame(); }));
         keyState.keys[KEY_H] = 0;
         ASSERT_NE(find(help, helpCredit(english)), nullptr);
         texts.insert(texts.end(), help.begin(), help.end());

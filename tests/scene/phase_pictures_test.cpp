@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "shell/key_state.h"
 #include "shell/load_failed.h"
+#include "shell/settings.h"
 #include "tests/scene/phase_pictures.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -60,6 +62,18 @@ protected:
         }
     }
 
+    // The whole frame as it is swapped onto the screen, text included.
+    Picture shownFrame() {
+        frame();
+        std::vector<std::uint8_t> rgba = gl->readRGBA();
+        Picture p;
+        p.width = gl->width();
+        p.height = gl->height();
+        p.rgb.reserve(rgba.size() / 4 * 3);
+        for (size_t i = 0; i < rgba.size(); i += 4) p.rgb.insert(p.rgb.end(), &rgba[i], &rgba[i + 3]);
+        return p;
+    }
+
     std::unique_ptr<ScratchDirectory> dir;
 };
 
@@ -72,4 +86,37 @@ TEST_F(PhasePictures, StartViewAllPhases) { checkPose("start", {1, 2, 3, 4, 5, 6
 TEST_F(PhasePictures, TurnedViewSphereMapAndBumpMappedSphereAndCube) {
     turnLeftAndUp();
     checkPose("turned", {1, 4, 10});
+}
+
+// The status lines, the help page in both languages (its lines in both
+// character sets, two of them shrunk) and the sphere map drawn over the
+// picture with G, as the user sees the frame.
+TEST_F(PhasePictures, FrameWithTheTextOverlay) {
+    const struct {
+        const char* name;
+        int phase;
+        bool english;
+        bool help;
+        bool sphereMap;
+    } cases[] = {
+        {"overlay-phase04.png", 4, true, false, false},
+        {"overlay-phase04-help.png", 4, true, true, false},
+        {"overlay-phase08-spheremap-help-slovak.png", 8, false, true, true},
+    };
+    for (int i = 0; i < 70; ++i) frame();  // over a second: the measured rate is shown
+    const char* writeTo = std::getenv("EMBM_WRITE_PICTURES");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        displayState.phase = c.phase;
+        settings.english = c.english;
+        displayState.showSphereMap = c.sphereMap;
+        keyState.keys[KEY_H] = c.help ? 1 : 0;
+        Picture picture = shownFrame();
+        if (writeTo && *writeTo) {
+            ASSERT_TRUE(writePng(picture, std::string(writeTo) + "/" + c.name));
+            continue;
+        }
+        expectSamePicture(picture, referencePicture(c.name), "frame with text");
+    }
+    keyState.keys[KEY_H] = 0;
 }

@@ -1,7 +1,8 @@
 // Draws without a bump unit stay the fixed pipeline's: after a bump draw, a
 // plain draw gives exactly the picture of a context that never had the
-// stand-in in front of its table. And a display list drawn with a bump unit
-// enabled runs the stand-in's program like an immediate draw.
+// stand-in in front of its table. And a display list or a vertex-array draw
+// made with a bump unit enabled runs the stand-in's program like an
+// immediate draw.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -195,5 +196,66 @@ TEST(StandInFixedPipeline, DisplayListsDrawnWithABumpUnitRunTheProgram) {
     EXPECT_EQ(envmapBumpmapStandInStats().bumpDraws, before + 2);
     EXPECT_EQ(maxDifference(fromList, immediate, W, 0, report), 0) << report;
     glDeleteLists(list, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The same quad from client arrays (one colour, coordinates for every unit)
+// draws the immediate quad's picture, with the bump unit and without it.
+TEST(StandInFixedPipeline, ArrayDrawsWithABumpUnitRunTheProgram) {
+    OffscreenGL gl(W, H);
+    REQUIRE_GL(gl);
+    typedef void(EMBM_GLAPI * ClientActiveTextureFn)(GLenum);
+    auto clientActiveTexture = entry<ClientActiveTextureFn>("glClientActiveTextureARB");
+    ASSERT_NE(clientActiveTexture, nullptr);
+    Textures t = makeTextures();
+    const GLfloat matrix[4] = {0.5f, -0.3f, 0.2f, 0.6f};
+    setUpBumpUnits(t, matrix);
+    const AffineColor colour = {{0.8f, 0.6f, 0.9f, 0.7f}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    GLfloat positions[4][2], coords[3][4][2];
+    for (int v = 0; v < 4; ++v) {
+        positions[v][0] = corners[v][0] * W;
+        positions[v][1] = corners[v][1] * H;
+        for (int u = 0; u < 3; ++u) {
+            coords[u][v][0] = COORDS[u].s(corners[v][0]);
+            coords[u][v][1] = COORDS[u].t(corners[v][1]);
+        }
+    }
+    auto arrayQuad = [&] {
+        glColor4f(colour.origin.r, colour.origin.g, colour.origin.b, colour.origin.a);
+        glVertexPointer(2, GL_FLOAT, 0, positions);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (int u = 0; u < 3; ++u) {
+            clientActiveTexture(GL_TEXTURE0_ARB + u);
+            glTexCoordPointer(2, GL_FLOAT, 0, coords[u]);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        glDrawArrays(GL_QUADS, 0, 4);
+        for (int u = 2; u >= 0; --u) {
+            clientActiveTexture(GL_TEXTURE0_ARB + u);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+    };
+    screenProjection(W, H);
+    for (bool bump : {true, false}) {
+        SCOPED_TRACE(bump ? "with the bump unit" : "without it");
+        activeTexture(GL_TEXTURE2_ARB);
+        if (bump)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        activeTexture(GL_TEXTURE0_ARB);
+        const int before = envmapBumpmapStandInStats().bumpDraws;
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawQuad(W, H, COORDS, 3, colour);
+        std::vector<std::uint8_t> immediate = gl.readRGBA();
+        glClear(GL_COLOR_BUFFER_BIT);
+        arrayQuad();
+        std::vector<std::uint8_t> fromArrays = gl.readRGBA();
+        EXPECT_EQ(envmapBumpmapStandInStats().bumpDraws, before + (bump ? 2 : 0));
+        std::string report;
+        EXPECT_EQ(maxDifference(fromArrays, immediate, W, 0, report), 0) << report;
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

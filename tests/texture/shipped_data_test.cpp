@@ -15,7 +15,6 @@ TEST_F(ShippedData, EveryTextureLoadsWithoutAMessage) {
     bool fontFailed = false;
     Font font("data/font.bmp", fontFailed);
     EXPECT_FALSE(fontFailed);
-    EXPECT_NE(font.listBase, 0u);
 
     Texture sphereMap, base, bump, cube;
     Texture faces[SKYBOX_FACES];
@@ -30,7 +29,7 @@ TEST_F(ShippedData, EveryTextureLoadsWithoutAMessage) {
     for (const Texture* texture : {&font.texture, &sphereMap, &base, &bump, &cube, &faces[0], &faces[3], &faces[5]})
         EXPECT_TRUE(glIsTexture(texture->textureId));
 
-    // The font picture is the 16 x 16 grid of 16-pixel cells the lists assume.
+    // The font picture is the 16 x 16 grid of 16-pixel cells the glyph quads assume.
     glBindTexture(GL_TEXTURE_2D, font.texture.textureId);
     EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 256);
     EXPECT_EQ(levelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT), 256);
