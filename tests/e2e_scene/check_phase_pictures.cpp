@@ -16,53 +16,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "bmp_picture.h"
 
 namespace {
 
 const int W = 800;
 const int H = 600;
-
-struct Picture {
-    std::string path;
-    std::vector<std::uint8_t> rgb;  // bottom row first
-    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * W + x) * 3]; }
-};
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) ++failures;
-}
-
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
-bool load(const std::string& path, Picture& picture) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-    if (le32(&b[18]) != static_cast<std::uint32_t>(W) || le32(&b[22]) != static_cast<std::uint32_t>(H)) return false;
-    const size_t stride = (W * 3 + 3) / 4 * 4;
-    if (b.size() < 54 + stride * H) return false;
-    picture.path = path;
-    picture.rgb.resize(static_cast<size_t>(W) * H * 3);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            for (int k = 0; k < 3; ++k) picture.rgb[(static_cast<size_t>(y) * W + x) * 3 + k] = b[54 + stride * y + 3 * x + 2 - k];
-    return true;
-}
-
-int brightness(const std::uint8_t* p) { return p[0] + p[1] + p[2]; }
-
-int distance(const std::uint8_t* a, const std::uint8_t* b) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(a[k]) - int(b[k])));
-    return d;
-}
 
 double litShare(const Picture& p) {
     size_t lit = 0;
@@ -130,7 +92,7 @@ int main(int argc, char** argv) {
     const double sphereRadius = std::atof(argv[1]);
     std::vector<Picture> phases(12);
     for (int i = 1; i <= 11; ++i) {
-        bool ok = load(argv[i + 1], phases[i]);
+        bool ok = loadBmp(argv[i + 1], phases[i]) && phases[i].w == W && phases[i].h == H;
         check(ok, std::string("phase ") + std::to_string(i) + ": an 800 x 600 24-bit BMP (" + argv[i + 1] + ")");
         if (!ok) return 1;
         check(litShare(phases[i]) > 0.10, "phase " + std::to_string(i) + ": not a black frame");

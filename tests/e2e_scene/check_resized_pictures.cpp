@@ -16,51 +16,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bmp_picture.h"
+
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgb;  // bottom row first
-    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-};
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) ++failures;
-}
-
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
-bool load(const char* path, Picture& p) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-    p.w = static_cast<int>(le32(&b[18]));
-    p.h = static_cast<int>(le32(&b[22]));
-    const std::uint32_t offset = le32(&b[10]);
-    const size_t stride = (static_cast<size_t>(p.w) * 3 + 3) / 4 * 4;
-    if (p.w <= 0 || p.h <= 0 || b.size() < offset + stride * p.h) return false;
-    p.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            for (int k = 0; k < 3; ++k) p.rgb[(static_cast<size_t>(y) * p.w + x) * 3 + k] = b[offset + stride * y + 3 * x + 2 - k];
-    return true;
-}
-
-int brightness(const std::uint8_t* p) { return p[0] + p[1] + p[2]; }
-
-int distance(const std::uint8_t* a, const std::uint8_t* b) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(a[k]) - int(b[k])));
-    return d;
-}
 
 void checkSphereMapSquare(const Picture& p) {
     const double left = (p.w - p.h) * 0.5, side = p.h;
@@ -144,7 +105,7 @@ int main(int argc, char** argv) {
     const int w = std::atoi(argv[1]), h = std::atoi(argv[2]);
     Picture pictures[4];
     for (int i = 0; i < 4; ++i) {
-        const bool ok = load(argv[3 + i], pictures[i]) && pictures[i].w == w && pictures[i].h == h;
+        const bool ok = loadBmp(argv[3 + i], pictures[i]) && pictures[i].w == w && pictures[i].h == h;
         check(ok, std::string(argv[3 + i]) + ": a " + std::to_string(w) + " x " + std::to_string(h) +
                       " 24-bit BMP (got " + std::to_string(pictures[i].w) + " x " + std::to_string(pictures[i].h) + ")");
         if (!ok) return 1;

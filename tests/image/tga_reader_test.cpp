@@ -251,7 +251,7 @@ TEST(TgaReader, HandMadeFilesFollowThePacketAndSixteenBitRules) {
          {1, 2, 3, 4, 5, 6, 7, 8}},
         {"two 16-bit colour-map entries are skipped", withColourMap(tgaHeader(2, 2, 1, 24), 1, 2, 16),
          {0xEE, 0xEE, 0xEE, 0xEE, 1, 2, 3, 4, 5, 6}, 3, true, {1, 2, 3, 4, 5, 6}},
-        {"without a colour map its specification is ignored", withColourMap(tgaHeader(2, 2, 1, 24), 0, 2, 24),
+        {"without a colour map its map fields are ignored", withColourMap(tgaHeader(2, 2, 1, 24), 0, 2, 24),
          {1, 2, 3, 4, 5, 6}, 3, true, {1, 2, 3, 4, 5, 6}},
     };
     ScratchDir dir;

@@ -329,7 +329,7 @@ TEST_F(TextureFormatCache, TexturesNotSeenAreAskedForOnce) {
 }
 
 // Names past the stand-in's table are valid texture names too: they are
-// asked for at every draw, and still follow re-specification.
+// asked for at every draw, and still follow an image given to them again.
 TEST_F(TextureFormatCache, NamesPastTheTableDrawRight) {
     const GLuint names[] = {standin::TextureFormatTable::TABLE_NAMES, 0x7fffffffu, 0xfffffff0u};
     for (GLuint name : names) {
