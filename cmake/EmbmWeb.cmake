@@ -1,0 +1,45 @@
+# The page: embm.js and embm.wasm (the program over platform/web), embm.data
+# (data/ packed for the browser's memory file system) and the page's own
+# index.html, embm_page.js and embm.css, all in the build folder.
+embm_object_library(embm_platform_web platform/web)
+
+add_executable(embm $<TARGET_OBJECTS:embm_platform_web>)
+target_link_libraries(embm PRIVATE embm_core)
+set_target_properties(embm PROPERTIES SUFFIX ".js")
+# Debian's emscripten runs node at the link, which must find Debian's node
+# modules and must not use node 20's own fetch (it breaks emcc's output).
+set_target_properties(embm PROPERTIES CXX_LINKER_LAUNCHER
+  "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs;EMCC_NODE_FLAGS=--no-experimental-fetch")
+
+# EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT: leave indirect calls out of the
+# suspension analysis (smaller code, but a suspension reached through a
+# function pointer then breaks the program: see README).
+option(EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT "Leave indirect calls out of ASYNCIFY" OFF)
+set(web_link
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -sEXPORTED_FUNCTIONS=_main,_embmPressKey
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data")
+if(EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT)
+  list(APPEND web_link -sASYNCIFY_IGNORE_INDIRECT)
+endif()
+target_link_options(embm PRIVATE ${web_link})
+
+set(EMBM_WEB_PAGE_FILES
+  ${PROJECT_SOURCE_DIR}/platform/web/page/index.html
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm_page.js
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm.css)
+set(EMBM_WEB_FILES
+  ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/embm_page.js ${CMAKE_BINARY_DIR}/embm.css
+  ${CMAKE_BINARY_DIR}/embm.js ${CMAKE_BINARY_DIR}/embm.wasm ${CMAKE_BINARY_DIR}/embm.data)
+# The packed data changes with data/: the link depends on every file in it.
+file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+set_property(TARGET embm APPEND PROPERTY LINK_DEPENDS ${web_data})
+
+add_custom_command(TARGET embm POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${EMBM_WEB_PAGE_FILES} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/web-sizes.cmake
+  VERBATIM)

@@ -1,0 +1,179 @@
+// The page around the program: its canvas, dialogs, full screen, pointer
+// lock, frame pacing, screenshot downloads, a person's own picture and the
+// buttons for touch screens. The program (embm.js) calls these through
+// window.embmPage; nothing here draws.
+"use strict";
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  var stage = document.getElementById("stage");
+  var statusLine = document.getElementById("status");
+  var canvas = null;
+  var frames = 0;
+  var nextShot = 0;
+  var decoder = new TextDecoder("windows-1250");
+
+  function setStatus(text, stopped) {
+    statusLine.textContent = text;
+    statusLine.classList.toggle("stopped", !!stopped);
+  }
+
+  if (params.get("fill") === "1") document.body.classList.add("fill");
+
+  // Screenshots are files the program writes into its working folder as
+  // screen000.bmp, screen001.bmp, ...; each new one goes to the browser's
+  // downloads under its own name and stays, so the numbering goes on as on
+  // the desktop.
+  function collectScreenshots() {
+    var FS = Module.FS;
+    if (!FS) return;
+    for (;;) {
+      var name = "screen" + String(nextShot).padStart(3, "0") + ".bmp";
+      if (!FS.analyzePath("/" + name).exists) return;
+      download(name, FS.readFile("/" + name));
+      if (nextShot === 998) return;
+      ++nextShot;
+    }
+  }
+
+  function download(name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: "image/bmp" }));
+    var link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  }
+
+  // The page's own dialog; resolves with the Win32 answer (IDOK 1, IDYES 6,
+  // IDNO 7).
+  var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
+  function dialog(text, caption, icon, yesNo) {
+    var box = document.getElementById("message");
+    var heading = document.getElementById("message-caption");
+    heading.textContent = caption;
+    heading.className = ICON_CLASSES[icon] || "information";
+    document.getElementById("message-text").textContent = text;
+    var buttons = document.getElementById("message-buttons");
+    buttons.textContent = "";
+    var answers = yesNo ? [["Yes", 6], ["No", 7]] : [["OK", 1]];
+    answers.forEach(function (a) {
+      var b = document.createElement("button");
+      b.textContent = a[0];
+      b.value = String(a[1]);
+      buttons.appendChild(b);
+    });
+    window.embmDialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon], yesNo: yesNo });
+    return new Promise(function (resolve) {
+      box.addEventListener("close", function closed() {
+        box.removeEventListener("close", closed);
+        var value = parseInt(box.returnValue, 10);
+        // Escape closes the dialog with no value: No, or OK.
+        resolve(value || (yesNo ? 7 : 1));
+        if (canvas) canvas.focus();
+      });
+      box.returnValue = "";
+      box.showModal();
+      buttons.firstChild.focus();
+    });
+  }
+
+  function canvasScale() {
+    if (!canvas || !canvas.clientWidth) return 1;
+    return canvas.width / canvas.clientWidth;
+  }
+
+  // The drawing buffer's size where the page fills the browser's window (or
+  // the screen); null when it has not changed.
+  function fitCanvas() {
+    if (!canvas) return null;
+    var filling = document.body.classList.contains("fill");
+    if (!filling) return null;
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(stage.clientWidth * ratio));
+    var h = Math.max(1, Math.round(stage.clientHeight * ratio));
+    if (w === canvas.width && h === canvas.height) return null;
+    canvas.width = w;
+    canvas.height = h;
+    return [w, h];
+  }
+
+  window.embmFrames = 0;
+  window.embmDialogs = [];
+  window.embmStopped = null;
+
+  window.embmPage = {
+    cp1250: function (heap, ptr) {
+      var end = ptr;
+      while (heap[end]) ++end;
+      return decoder.decode(heap.subarray(ptr, end));
+    },
+    makeCanvas: function (width, height, fullscreen) {
+      canvas = document.createElement("canvas");
+      canvas.id = "embm-canvas";
+      canvas.tabIndex = 0;
+      canvas.width = width;
+      canvas.height = height;
+      canvas.hidden = true;
+      canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+      stage.appendChild(canvas);
+      Module.canvas = canvas;
+      fitCanvas();
+    },
+    removeCanvas: function () {
+      if (canvas) canvas.remove();
+      canvas = null;
+    },
+    showCanvas: function (show) { if (canvas) canvas.hidden = !show; },
+    focusCanvas: function () { if (canvas) canvas.focus(); },
+    canvas: function () { return canvas; },
+    setTitle: function (title) { document.title = title; },
+    canvasScale: canvasScale,
+    fitCanvas: fitCanvas,
+    dialog: dialog,
+    holdsEscape: function () { return !!(document.pointerLockElement || document.fullscreenElement); },
+    enterFullscreen: function () {
+      if (!stage.requestFullscreen) return Promise.resolve(false);
+      return stage.requestFullscreen({ navigationUI: "hide" }).then(
+        function () { return true; }, function () { return false; });
+    },
+    leaveFullscreen: function () {
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    },
+    pointerLock: function (locked) {
+      if (!canvas) return;
+      if (locked && document.pointerLockElement !== canvas) {
+        try {
+          var asked = canvas.requestPointerLock();
+          if (asked && asked.catch) asked.catch(function () {});
+        } catch (e) { /* the browser wants a click first; the next one asks again */ }
+      } else if (!locked && document.pointerLockElement) {
+        document.exitPointerLock();
+      }
+    },
+    nextFrame: function () {
+      collectScreenshots();
+      window.embmFrames = ++frames;
+      if (frames === 1) setStatus("Running. Hold H for help; Escape ends the demo.");
+      return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
+    },
+    stopped: function (status) {
+      collectScreenshots();
+      window.embmStopped = status;
+      setStatus(status === 0 ? "The demo has ended. Reload the page to start it again."
+                             : "The demo has stopped (status " + status + "). Reload the page to try again.", true);
+    },
+  };
+
+  window.Module = {
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) { if (text) setStatus(text); },
+    onAbort: function (what) {
+      window.embmStopped = -1;
+      setStatus("The demo has stopped: " + what, true);
+    },
+  };
+})();

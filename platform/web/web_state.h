@@ -1,0 +1,72 @@
+// State shared by the files of the web back-end: the registered window
+// classes, the one window (a canvas of the page) with its device context and
+// WebGL context, the messages not yet taken, the cursor the camera sees.
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/web/message_ring.h"
+#include "platform/win32.h"
+
+namespace web {
+
+struct WindowClass {
+    std::string name;
+    HINSTANCE instance = nullptr;
+    WNDPROC procedure = nullptr;
+};
+
+struct State {
+    std::vector<WindowClass> classes;
+
+    // The one window: a canvas made by CreateWindowEx and removed by
+    // DestroyWindow, so that every window has a fresh WebGL context.
+    bool window = false;
+    unsigned windowGeneration = 0;
+    unsigned contextGeneration = 0;
+    WNDPROC windowProcedure = nullptr;
+    std::string windowClass;
+    bool deviceContextHeld = false;
+    bool pixelFormatSet = false;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+
+    // Granted by ChangeDisplaySettings: the page is in the browser's full
+    // screen; the next pop-up window takes it.
+    bool fullscreenMode = false;
+
+    MessageRing queue;
+
+    // The cursor as the program sees it, in canvas pixels from its top-left
+    // corner (the window sits at the screen's origin). While the cursor is
+    // hidden it follows the mouse's movement, so that SetCursorPos can pin
+    // it; while it shows it is where the mouse is.
+    int cursorCount = 0;
+    long cursorX = 0;
+    long cursorY = 0;
+};
+
+State& state();
+
+// The CSS selector of the current canvas, for the html5 calls.
+const char* canvasSelector();
+
+HWND windowHandle();  // null when no window exists
+bool isWindow(HWND handle);
+HDC deviceContextHandle();
+HGLRC contextHandle();
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Starts and stops the input of the current canvas (keys, buttons, motion,
+// wheel, focus, size), called by CreateWindowEx and DestroyWindow.
+void listenToCanvas();
+void stopListening();
+
+// Asks the browser for the pointer lock or lets it go, after the cursor's
+// display count changed.
+void followCursorCount();
+
+}  // namespace web
