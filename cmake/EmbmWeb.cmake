@@ -39,7 +39,17 @@ set(EMBM_WEB_FILES
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 set_property(TARGET embm APPEND PROPERTY LINK_DEPENDS ${web_data})
 
+set(page_copies)
+foreach(file IN LISTS EMBM_WEB_PAGE_FILES)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${file} VERBATIM)
+  list(APPEND page_copies ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+add_custom_target(embm_page ALL DEPENDS ${page_copies})
+add_dependencies(embm embm_page)
+
 add_custom_command(TARGET embm POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${EMBM_WEB_PAGE_FILES} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/web-sizes.cmake
   VERBATIM)

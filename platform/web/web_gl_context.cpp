@@ -95,6 +95,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL wglDeleteContext(HGLRC context) {
     State& s = state();
     if (!isContext(context)) return FALSE;
+    releaseWebGLLayer();
     if (emscripten_webgl_get_current_context() == s.context) emscripten_webgl_make_context_current(0);
     emscripten_webgl_destroy_context(s.context);
     s.context = 0;

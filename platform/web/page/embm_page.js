@@ -65,7 +65,7 @@
       b.value = String(a[1]);
       buttons.appendChild(b);
     });
-    window.embmDialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon], yesNo: yesNo });
+    seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon], yesNo: yesNo });
     return new Promise(function (resolve) {
       box.addEventListener("close", function closed() {
         box.removeEventListener("close", closed);
@@ -100,9 +100,8 @@
     return [w, h];
   }
 
-  window.embmFrames = 0;
-  window.embmDialogs = [];
-  window.embmStopped = null;
+  // What the page has seen, for a person's console and for the tests.
+  var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null };
 
   window.embmPage = {
     cp1250: function (heap, ptr) {
@@ -155,13 +154,13 @@
     },
     nextFrame: function () {
       collectScreenshots();
-      window.embmFrames = ++frames;
+      seen.frames = ++frames;
       if (frames === 1) setStatus("Running. Hold H for help; Escape ends the demo.");
       return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
     },
     stopped: function (status) {
       collectScreenshots();
-      window.embmStopped = status;
+      seen.stopped = status;
       setStatus(status === 0 ? "The demo has ended. Reload the page to start it again."
                              : "The demo has stopped (status " + status + "). Reload the page to try again.", true);
     },
@@ -172,7 +171,7 @@
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { if (text) setStatus(text); },
     onAbort: function (what) {
-      window.embmStopped = -1;
+      seen.stopped = -1;
       setStatus("The demo has stopped: " + what, true);
     },
   };

@@ -1,0 +1,116 @@
+// Drives the page in headless Chromium: opening it with settings in the
+// address, waiting for frames, pressing keys, and taking the program's own
+// F11/F12 pictures as the browser downloads them.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(process.env.EMBM_PUPPETEER_DIR + "/");
+const puppeteer = require("puppeteer-core");
+
+export const BASE = process.env.EMBM_WEB_ADDRESS;  // http://127.0.0.1:PORT/
+
+export async function launch() {
+    return puppeteer.launch({
+        executablePath: process.env.EMBM_CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+               "--window-size=1100,900"],
+    });
+}
+
+// The page opened at `query`, with every console message and page error
+// kept, downloads into a fresh folder.
+export async function open(browser, query = "", { touch = false, before } = {}) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800, hasTouch: touch, isMobile: false });
+    const messages = [];
+    page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
+    page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
+    const session = await page.createCDPSession();
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    if (before) await before(page);
+    await page.goto(BASE + query);
+    return { page, messages, downloads, errors: () => messages.filter((m) => m.type === "error" || m.type === "pageerror") };
+}
+
+export async function frames(page) { return page.evaluate(() => window.embmSeen.frames); }
+
+// Waits until `count` more frames have been shown.
+export async function waitFrames(page, count = 3, timeout = 20000) {
+    const start = await frames(page);
+    await page.waitForFunction((n) => window.embmSeen.frames >= n, { timeout, polling: 20 }, start + count);
+}
+
+export async function waitRunning(page) {
+    await page.waitForFunction(() => window.embmSeen.frames >= 2 || window.embmSeen.stopped !== null, { timeout: 30000 });
+    const stopped = await page.evaluate(() => window.embmSeen.stopped);
+    if (stopped !== null) {
+        const dialogs = await page.evaluate(() => window.embmSeen.dialogs);
+        throw new Error(`the demo stopped (${stopped}) before its frames: ${JSON.stringify(dialogs)}`);
+    }
+    await page.focus("#embm-canvas");
+}
+
+// A key pressed for a few frames (the program reads held keys once a frame;
+// a press shorter than a frame counts too, but commands are seen in the
+// frame after).
+export async function press(page, key, { hold = 1, after = 2 } = {}) {
+    await page.keyboard.down(key);
+    await waitFrames(page, hold);
+    await page.keyboard.up(key);
+    await waitFrames(page, after);
+}
+
+// The canvas's top-left corner on the page.
+export async function canvasOrigin(page) {
+    const box = await (await page.$("#embm-canvas")).boundingBox();
+    return { x: box.x, y: box.y };
+}
+
+// The next download of that name, once complete.
+export async function downloaded(downloads, name, timeout = 20000) {
+    const file = path.join(downloads, name);
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+        if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload")) {
+            const size = fs.statSync(file).size;
+            await new Promise((r) => setTimeout(r, 100));
+            if (size > 0 && fs.statSync(file).size === size) return file;
+        }
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error(`no download ${name} in ${downloads}`);
+}
+
+// F12 (or F11): the picture the program writes, as the browser downloads it.
+export async function screenshot(opened, key = "F12") {
+    const name = "screen" + String(opened.shots = (opened.shots ?? -1) + 1).padStart(3, "0") + ".bmp";
+    await press(opened.page, key);
+    return downloaded(opened.downloads, name);
+}
+
+// The dialog now open on the page: its caption and text; `answer` clicks a
+// button by its label.
+export async function dialog(page, { answer, timeout = 30000 } = {}) {
+    await page.waitForSelector("dialog#message[open]", { timeout });
+    const shown = await page.evaluate(() => ({
+        caption: document.getElementById("message-caption").textContent,
+        text: document.getElementById("message-text").textContent,
+        buttons: [...document.querySelectorAll("#message-buttons button")].map((b) => b.textContent),
+    }));
+    if (answer) {
+        const buttons = await page.$$("#message-buttons button");
+        const labels = shown.buttons;
+        await buttons[labels.indexOf(answer)].click();
+        await page.waitForFunction(() => !document.querySelector("dialog#message[open]"));
+    }
+    return shown;
+}
+
+export async function stopped(page, timeout = 30000) {
+    await page.waitForFunction(() => window.embmSeen.stopped !== null, { timeout });
+    return page.evaluate(() => ({ status: window.embmSeen.stopped, line: document.getElementById("status").textContent }));
+}

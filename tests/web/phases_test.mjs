@@ -1,0 +1,74 @@
+// The page in headless Chromium shows what the Linux build shows: the same
+// presses give F12 pictures of phases 1, 3, 4, 8 and 11 that agree with the
+// Linux build's within a tolerance that a wrong phase or a missing bump
+// fails (the pictures of those phases differ by far more), and the page
+// logs no error on the way.
+import test from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+
+import * as web from "./page.mjs";
+import { rmse, mean, size } from "./pictures.mjs";
+
+const REFERENCE = process.env.EMBM_WEB_REFERENCE;  // phaseNN.bmp of the Linux build
+// Normalised RMSE. SwiftShader and llvmpipe round and filter differently,
+// and the page draws through the layer on shaders: measured 0.002 (phase 3)
+// to 0.011 (phases 8 and 11) here. The closest pair of phases, 3 and 4 (the
+// same sphere without and with the bump), differs by 0.053.
+const TOLERANCE = Number(process.env.EMBM_WEB_TOLERANCE || 0.02);
+
+// The camera of tests/windows/phase_pictures.sh: 3ds mode, the cursor in
+// the middle, reset, two wheel notches back, a drag left and up.
+export async function placeCamera(opened) {
+    const { page } = opened;
+    const o = await web.canvasOrigin(page);
+    await web.press(page, "c");
+    await page.mouse.move(o.x + 400, o.y + 300);
+    await web.waitFrames(page, 2);
+    await web.press(page, "r");
+    for (let notch = 0; notch < 2; ++notch) {
+        await page.mouse.wheel({ deltaY: 100 });
+        await web.waitFrames(page, 2);
+    }
+    await page.mouse.down();
+    await web.waitFrames(page, 3);
+    await page.mouse.move(o.x + 320, o.y + 250, { steps: 4 });
+    await web.waitFrames(page, 3);
+    await page.mouse.up();
+    await web.waitFrames(page, 3);
+}
+
+test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's", async (t) => {
+    assert.ok(REFERENCE && fs.existsSync(path.join(REFERENCE, "phase08.bmp")), "no Linux pictures in EMBM_WEB_REFERENCE");
+    const browser = await web.launch();
+    t.after(() => browser.close());
+    const opened = await web.open(browser);
+    await web.waitRunning(opened.page);
+    await placeCamera(opened);
+
+    const shots = [[8, 3], [11, 1], [1, 2], [3, 1], [4, 0]];
+    const taken = {};
+    for (const [phase, spaces] of shots) {
+        taken[phase] = await web.screenshot(opened);
+        for (let i = 0; i < spaces; ++i) await web.press(opened.page, " ");
+    }
+    const report = [];
+    for (const [phase] of shots) {
+        const name = `phase${String(phase).padStart(2, "0")}.bmp`;
+        const linux = path.join(REFERENCE, name);
+        assert.deepEqual(size(taken[phase]), size(linux), `${name}: size`);
+        assert.ok(mean(taken[phase]) > 0.05, `${name}: the page's picture is dark`);
+        const d = rmse(taken[phase], linux);
+        report.push(`phase ${phase}: ${d.toFixed(4)}`);
+        fs.copyFileSync(taken[phase], path.join(process.env.EMBM_WEB_OUTPUT || opened.downloads, "web-" + name));
+        assert.ok(d <= TOLERANCE, `${name} differs from the Linux build's by ${d} (tolerance ${TOLERANCE})`);
+    }
+    t.diagnostic(report.join(", "));
+    // The tolerance is far below what tells phases apart.
+    for (const [a, b] of [[3, 4], [4, 8], [8, 11], [1, 3]]) {
+        const apart = rmse(taken[a], taken[b]);
+        assert.ok(apart > 2 * TOLERANCE, `phases ${a} and ${b} differ by only ${apart}`);
+    }
+    assert.deepEqual(opened.errors(), []);
+});
