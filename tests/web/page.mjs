@@ -114,3 +114,25 @@ export async function stopped(page, timeout = 30000) {
     await page.waitForFunction(() => window.embmSeen.stopped !== null, { timeout });
     return page.evaluate(() => ({ status: window.embmSeen.stopped, line: document.getElementById("status").textContent }));
 }
+
+// The camera of tests/windows/phase_pictures.sh: 3ds mode, the cursor in
+// the middle, reset, two wheel notches back, a drag left and up.
+export async function placeCamera(opened) {
+    const { page } = opened;
+    const o = await canvasOrigin(page);
+    await press(page, "c");
+    await page.mouse.move(o.x + 400, o.y + 300);
+    await waitFrames(page, 2);
+    await press(page, "r");
+    for (let notch = 0; notch < 2; ++notch) {
+        await page.mouse.wheel({ deltaY: 100 });
+        await waitFrames(page, 2);
+    }
+    await page.mouse.down();
+    await waitFrames(page, 3);
+    await page.mouse.move(o.x + 320, o.y + 250, { steps: 4 });
+    await waitFrames(page, 3);
+    await page.mouse.up();
+    await waitFrames(page, 3);
+}
+

@@ -18,34 +18,13 @@ const REFERENCE = process.env.EMBM_WEB_REFERENCE;  // phaseNN.bmp of the Linux b
 // same sphere without and with the bump), differs by 0.053.
 const TOLERANCE = Number(process.env.EMBM_WEB_TOLERANCE || 0.02);
 
-// The camera of tests/windows/phase_pictures.sh: 3ds mode, the cursor in
-// the middle, reset, two wheel notches back, a drag left and up.
-export async function placeCamera(opened) {
-    const { page } = opened;
-    const o = await web.canvasOrigin(page);
-    await web.press(page, "c");
-    await page.mouse.move(o.x + 400, o.y + 300);
-    await web.waitFrames(page, 2);
-    await web.press(page, "r");
-    for (let notch = 0; notch < 2; ++notch) {
-        await page.mouse.wheel({ deltaY: 100 });
-        await web.waitFrames(page, 2);
-    }
-    await page.mouse.down();
-    await web.waitFrames(page, 3);
-    await page.mouse.move(o.x + 320, o.y + 250, { steps: 4 });
-    await web.waitFrames(page, 3);
-    await page.mouse.up();
-    await web.waitFrames(page, 3);
-}
-
 test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's", async (t) => {
     assert.ok(REFERENCE && fs.existsSync(path.join(REFERENCE, "phase08.bmp")), "no Linux pictures in EMBM_WEB_REFERENCE");
     const browser = await web.launch();
     t.after(() => browser.close());
     const opened = await web.open(browser);
     await web.waitRunning(opened.page);
-    await placeCamera(opened);
+    await web.placeCamera(opened);
 
     const shots = [[8, 3], [11, 1], [1, 2], [3, 1], [4, 0]];
     const taken = {};

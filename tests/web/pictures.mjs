@@ -1,16 +1,13 @@
 // Pictures compared with ImageMagick, an independent reader of the BMP files.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 
 // Normalised root mean square difference of two pictures (0 same, 1 opposite).
 export function rmse(a, b) {
-    let out;
-    try {
-        out = execFileSync("compare", ["-metric", "RMSE", a, b, "null:"], { stdio: ["ignore", "pipe", "pipe"] });
-    } catch (e) {
-        // compare exits 1 when the pictures differ; the measure is on stderr.
-        out = e.stderr;
-        if (e.status !== 1) throw e;
-    }
+    // compare writes the measure to stderr and exits 1 when the pictures
+    // differ, 0 when they do not, 2 on trouble.
+    const run = spawnSync("compare", ["-metric", "RMSE", a, b, "null:"], { encoding: "utf8" });
+    const out = run.stderr;
+    if (run.status === 2 || run.error) throw new Error(`compare failed on ${a} and ${b}: ${out}`);
     const m = String(out).match(/\(([0-9.e+-]+)\)/);
     if (!m) throw new Error(`compare gave no measure for ${a} and ${b}: ${out}`);
     return Number(m[1]);

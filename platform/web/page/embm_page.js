@@ -166,6 +166,37 @@
     },
   };
 
+  // Touch screens have no keyboard: a row of buttons gives the keys that
+  // touches do not (a tap is space, a drag turns, a pinch is the wheel).
+  // Shown on touch screens, or with ?touch=1 in the address.
+  var TOUCH_KEYS = [["\u2190", 0x08, "previous phase (backspace)"], ["M", 0x4D, "bumpier"], ["N", 0x4E, "flatter"],
+                    ["G", 0x47, "sphere map"], ["H", 0x48, "help (held)"], ["C", 0x43, "mouse mode"],
+                    ["V", 0x56, "camera type"], ["R", 0x52, "reset camera"], ["F12", 0x7B, "screenshot"]];
+  function makeTouchKeys() {
+    var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    if (!coarse && params.get("touch") !== "1") return;
+    var row = document.getElementById("touch-keys");
+    TOUCH_KEYS.forEach(function (k) {
+      var b = document.createElement("button");
+      b.textContent = k[0];
+      b.title = k[2];
+      b.dataset.key = String(k[1]);
+      var press = function (down) {
+        return function (e) {
+          e.preventDefault();
+          if (Module._embmPressKey) Module._embmPressKey(k[1], down ? 1 : 0);
+        };
+      };
+      b.addEventListener("pointerdown", press(true));
+      b.addEventListener("pointerup", press(false));
+      b.addEventListener("pointercancel", press(false));
+      b.addEventListener("pointerleave", press(false));
+      row.appendChild(b);
+    });
+    row.hidden = false;
+  }
+  makeTouchKeys();
+
   window.Module = {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
