@@ -45,7 +45,7 @@ export async function waitFrames(page, count = 3, timeout = 20000) {
 }
 
 export async function waitRunning(page) {
-    await page.waitForFunction(() => window.embmSeen.frames >= 2 || window.embmSeen.stopped !== null, { timeout: 30000 });
+    await page.waitForFunction(() => window.embmSeen.frames >= 2 || window.embmSeen.stopped !== null, { timeout: 30000, polling: 50 });
     const stopped = await page.evaluate(() => window.embmSeen.stopped);
     if (stopped !== null) {
         const dialogs = await page.evaluate(() => window.embmSeen.dialogs);
@@ -92,10 +92,21 @@ export async function screenshot(opened, key = "F12") {
     return downloaded(opened.downloads, name);
 }
 
-// The dialog now open on the page: its caption and text; `answer` clicks a
-// button by its label.
-export async function dialog(page, { answer, timeout = 30000 } = {}) {
-    await page.waitForSelector("dialog#message[open]", { timeout });
+// The next dialog the page shows (one after another, each answered before
+// the next): its caption, text and buttons; `answer` clicks a button by its
+// label. The wait watches the page's console, not the page itself: a
+// script run in the page counts as a user's gesture, which would let the
+// browser grant what it refuses a page on its own (full screen).
+export async function dialog(opened, { answer, timeout = 30000 } = {}) {
+    const { page, messages } = opened;
+    const taken = opened.dialogsTaken ?? 0;
+    const end = Date.now() + timeout;
+    const shownSoFar = () => messages.filter((m) => m.text.startsWith("embm dialog: ")).length;
+    while (shownSoFar() <= taken) {
+        if (Date.now() > end) throw new Error(`no dialog after ${taken} in ${timeout} ms`);
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    opened.dialogsTaken = taken + 1;
     const shown = await page.evaluate(() => ({
         caption: document.getElementById("message-caption").textContent,
         text: document.getElementById("message-text").textContent,
@@ -103,15 +114,13 @@ export async function dialog(page, { answer, timeout = 30000 } = {}) {
     }));
     if (answer) {
         const buttons = await page.$$("#message-buttons button");
-        const labels = shown.buttons;
-        await buttons[labels.indexOf(answer)].click();
-        await page.waitForFunction(() => !document.querySelector("dialog#message[open]"));
+        await buttons[shown.buttons.indexOf(answer)].click();
     }
     return shown;
 }
 
 export async function stopped(page, timeout = 30000) {
-    await page.waitForFunction(() => window.embmSeen.stopped !== null, { timeout });
+    await page.waitForFunction(() => window.embmSeen.stopped !== null, { timeout, polling: 50 });
     return page.evaluate(() => ({ status: window.embmSeen.stopped, line: document.getElementById("status").textContent }));
 }
 

@@ -48,4 +48,5 @@ EMBM_PUPPETEER_DIR="$modules/node_modules" \
 EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
 EMBM_WEB_REFERENCE="$work/linux" \
 EMBM_WEB_OUTPUT="$build/test-pictures" \
+EMBM_WEB_BUILD="$build" \
   node --test --test-concurrency=1 "$here"/*_test.mjs

@@ -66,6 +66,7 @@
       buttons.appendChild(b);
     });
     seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon], yesNo: yesNo });
+    console.info("embm dialog: " + caption + ": " + text);
     return new Promise(function (resolve) {
       box.addEventListener("close", function closed() {
         box.removeEventListener("close", closed);
