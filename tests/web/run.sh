@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs the page's tests in headless Chromium:
 #   tests/web/run.sh [BUILD_WEB] [LINUX_EMBM]      (build-web, build/embm)
+#   tests/web/run.sh --package embm-VERSION-web.zip
+# The second form unpacks the web package, serves its folder and checks that
+# the page starts from it (package_starts.mjs).
 # BUILD_WEB is the page built by scripts/web; LINUX_EMBM the Linux program
 # whose F12 pictures the page's must match (taken here under Xvfb with the
 # presses of tests/windows/phase_pictures.sh). puppeteer-core, pinned by
@@ -9,10 +12,16 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-build="$(realpath "${1:-$root/build-web}")"
-linux="$(realpath "${2:-$root/build/embm}")"
-[ -f "$build/embm.wasm" ] || { echo "no page in $build (scripts/web --build-only)" >&2; exit 1; }
-[ -x "$linux" ] || { echo "no Linux program $linux" >&2; exit 1; }
+package=""
+if [ "${1:-}" = --package ]; then
+  package="$(realpath "$2")"
+  build="$root/build-web"
+else
+  build="$(realpath "${1:-$root/build-web}")"
+  linux="$(realpath "${2:-$root/build/embm}")"
+  [ -f "$build/embm.wasm" ] || { echo "no page in $build (scripts/web --build-only)" >&2; exit 1; }
+  [ -x "$linux" ] || { echo "no Linux program $linux" >&2; exit 1; }
+fi
 
 modules="$build/puppeteer"
 if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
@@ -31,14 +40,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# serve FOLDER: the page's server for this run, its port in $work/port.
+serve() {
+  python3 "$root/scripts/web-serve.py" "$1" --port-file "$work/port" >/dev/null 2>&1 &
+  server=$!
+  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+  [ -s "$work/port" ] || { echo "the server did not start" >&2; exit 1; }
+}
+
+if [ -n "$package" ]; then
+  echo "== the web package, unpacked and served: $(basename "$package")"
+  unzip -q "$package" -d "$work/unpacked"
+  folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)"
+  serve "$folder"
+  EMBM_PUPPETEER_DIR="$modules/node_modules" EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
+  EMBM_WEB_UNPACKED="$work/unpacked" \
+    node --test "$here/package_starts.mjs"
+  exit
+fi
+
 echo "== the Linux build's pictures"
 bash "$root/tests/windows/phase_pictures.sh" "$work/linux" "$linux" >"$work/linux.log" 2>&1 ||
   { cat "$work/linux.log" >&2; exit 1; }
 
-python3 "$root/scripts/web-serve.py" "$build" --port-file "$work/port" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "the server did not start" >&2; exit 1; }
+serve "$build"
 
 echo "== the page in headless Chromium"
 mkdir -p "$build/test-pictures"
