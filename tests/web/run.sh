@@ -23,13 +23,9 @@ else
   [ -x "$linux" ] || { echo "no Linux program $linux" >&2; exit 1; }
 fi
 
+source "$root/scripts/setup"
 modules="$build/puppeteer"
-if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/package.json" "$here/package-lock.json" "$modules/"
-  (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+embm_puppeteer_modules "$modules"
 
 work="$(mktemp -d /tmp/embm-web-tests.XXXXXX)"
 server=""

@@ -102,7 +102,9 @@
   }
 
   // What the page has seen, for a person's console and for the tests.
-  var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null };
+  // firstFrame: performance.now() at the first frame shown; frameTimes: the
+  // times of the last frames, for the benchmark.
+  var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null, firstFrame: null, frameTimes: [] };
 
   window.embmPage = {
     cp1250: function (heap, ptr) {
@@ -156,7 +158,13 @@
     nextFrame: function () {
       collectScreenshots();
       seen.frames = ++frames;
-      if (frames === 1) setStatus("Running. Hold H for help; Escape ends the demo.");
+      var now = performance.now();
+      seen.frameTimes.push(now);
+      if (seen.frameTimes.length > 600) seen.frameTimes.splice(0, 300);
+      if (frames === 1) {
+        seen.firstFrame = now;
+        setStatus("Running. Hold H for help; Escape ends the demo.");
+      }
       return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
     },
     stopped: function (status) {
