@@ -47,6 +47,14 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
   }
 
+  // A dialog needs the mouse: the pointer lock goes (a click on the picture
+  // takes it again while the program keeps its cursor hidden).
+  function showDialog(box) {
+    if (document.pointerLockElement) document.exitPointerLock();
+    box.returnValue = "";
+    box.showModal();
+  }
+
   // The page's own dialog; resolves with the Win32 answer (IDOK 1, IDYES 6,
   // IDNO 7).
   var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
@@ -75,11 +83,72 @@
         resolve(value || (yesNo ? 7 : 1));
         if (canvas) canvas.focus();
       });
-      box.returnValue = "";
-      box.showModal();
+      showDialog(box);
       buttons.firstChild.focus();
     });
   }
+
+  // A question of the page's own with buttons of its own; resolves with the
+  // index of the chosen one (Escape: the last).
+  function choose(caption, text, labels) {
+    var box = document.getElementById("message");
+    var heading = document.getElementById("message-caption");
+    heading.textContent = caption;
+    heading.className = "question";
+    document.getElementById("message-text").textContent = text;
+    var buttons = document.getElementById("message-buttons");
+    buttons.textContent = "";
+    labels.forEach(function (label, i) {
+      var b = document.createElement("button");
+      b.textContent = label;
+      b.value = String(i + 1);
+      buttons.appendChild(b);
+    });
+    console.info("embm dialog: " + caption + ": " + text);
+    return new Promise(function (resolve) {
+      box.addEventListener("close", function closed() {
+        box.removeEventListener("close", closed);
+        resolve((parseInt(box.returnValue, 10) || labels.length) - 1);
+        if (canvas) canvas.focus();
+      });
+      showDialog(box);
+    });
+  }
+
+  // A person's own picture: the page asks what it replaces, writes it into
+  // the program's files and lets the program read it between two frames.
+  function ownPicture(file) {
+    if (!file || !Module.FS || !Module.ccall || seen.stopped !== null) return;
+    choose("Your own picture", "Replace which picture with " + file.name + "?",
+           ["Earth texture", "Height map", "Cancel"]).then(function (choice) {
+      if (choice > 1) return;
+      return file.arrayBuffer().then(function (bytes) {
+        var FS = Module.FS;
+        if (!FS.analyzePath("/upload").exists) FS.mkdir("/upload");
+        // The program picks its reader by the name's extension; the rest of
+        // the name is the page's own.
+        var extension = (file.name.match(/\.([A-Za-z0-9]{1,4})$/) || ["", ""])[1];
+        var path = "/upload/" + file.name.replace(/[^A-Za-z0-9._-]/g, "_").slice(-60);
+        if (!extension) path += ".";
+        FS.writeFile(path, new Uint8Array(bytes));
+        Module.ccall("embmReplacePicture", null, ["number", "string"], [choice, path]);
+      });
+    }).catch(function (e) { console.error("embm: the picture could not be handed over: " + e); });
+  }
+  document.getElementById("picture-file").addEventListener("change", function (e) {
+    ownPicture(e.target.files[0]);
+    e.target.value = "";
+  });
+  document.addEventListener("dragover", function (e) {
+    e.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  document.addEventListener("dragleave", function () { document.body.classList.remove("dropping"); });
+  document.addEventListener("drop", function (e) {
+    e.preventDefault();
+    document.body.classList.remove("dropping");
+    if (e.dataTransfer && e.dataTransfer.files.length) ownPicture(e.dataTransfer.files[0]);
+  });
 
   function canvasScale() {
     if (!canvas || !canvas.clientWidth) return 1;

@@ -1,0 +1,99 @@
+// A person's own picture: a JPEG dropped on the page replaces the earth
+// texture (the picture changes, and the original file dropped again gives
+// the first picture back), one chosen with the file button replaces the
+// height map, and a text file is refused with the missing-file message while
+// the demo goes on as it was.
+import test from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+import * as web from "./page.mjs";
+import { rmse } from "./pictures.mjs";
+
+const SAME = 0.002;
+const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+
+let browser, dir;
+test.before(async () => {
+    browser = await web.launch();
+    dir = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-pictures-"));
+    // A stripe picture nothing like the earth, and a height map of rings.
+    execFileSync("convert", ["-size", "512x256", "gradient:red-yellow", "-rotate", "90", "-resize", "512x256!",
+                             path.join(dir, "stripes.jpg")]);
+    execFileSync("convert", ["-size", "256x256", "radial-gradient:white-black", "-gamma", "0.3",
+                             path.join(dir, "rings.jpg")]);
+    fs.writeFileSync(path.join(dir, "notes.txt"), "not a picture\n");
+});
+test.after(async () => {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+});
+
+// Drops a file on the page the way a browser delivers one.
+async function drop(page, file) {
+    const bytes = [...fs.readFileSync(file)];
+    await page.evaluate((name, data) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(data)], name, { type: "application/octet-stream" }));
+        document.getElementById("stage").dispatchEvent(
+            new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, path.basename(file), bytes);
+}
+
+// Answers the page's question; a replacement builds the Scene again, whose
+// new camera starts at the start view: R puts it back where the first
+// picture was taken.
+async function choose(opened, label, { rebuilt = true } = {}) {
+    const question = await web.dialog(opened, { answer: label });
+    assert.deepEqual(question.buttons, ["Earth texture", "Height map", "Cancel"]);
+    if (!rebuilt) return;
+    await web.waitFrames(opened.page, 5);
+    await web.press(opened.page, "r");
+}
+
+test("dropped and chosen pictures replace the earth and the height map; a text file is refused", async () => {
+    const opened = await web.open(browser);
+    const { page } = opened;
+    await web.waitRunning(page);
+    await web.press(page, "c");
+    await web.press(page, "r");
+    const first = await web.screenshot(opened);  // phase 8: the square with the earth
+
+    await drop(page, path.join(dir, "stripes.jpg"));
+    await choose(opened, "Earth texture");
+    await web.waitFrames(page, 5);
+    const striped = await web.screenshot(opened);
+    assert.ok(rmse(striped, first) > 0.03, "the dropped picture did not replace the earth");
+
+    await drop(page, path.join(SOURCE, "data/base.jpg"));
+    await choose(opened, "Earth texture");
+    await web.waitFrames(page, 5);
+    const again = await web.screenshot(opened);
+    assert.ok(rmse(again, first) <= SAME, `the earth did not come back (${rmse(again, first)}, ${again})`);
+
+    const input = await page.$("#picture-file");
+    await input.uploadFile(path.join(dir, "rings.jpg"));
+    await choose(opened, "Height map");
+    await web.waitFrames(page, 5);
+    const rings = await web.screenshot(opened);
+    assert.ok(rmse(rings, first) > 0.02, "the chosen height map did not change the bump");
+
+    await drop(page, path.join(dir, "notes.txt"));
+    await choose(opened, "Earth texture", { rebuilt: false });
+    const refused = await web.dialog(opened, { answer: "OK" });
+    assert.deepEqual(refused, { caption: "Nenájdený súbor", text: "notes.txt", buttons: ["OK"] });
+    await web.waitFrames(page, 5);
+    assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "the refused file changed the picture");
+
+    // Cancel leaves everything.
+    await drop(page, path.join(dir, "stripes.jpg"));
+    await choose(opened, "Cancel", { rebuilt: false });
+    await web.waitFrames(page, 5);
+    assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "Cancel changed the picture");
+    assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
+    assert.deepEqual(opened.errors(), []);
+    await page.close();
+});
