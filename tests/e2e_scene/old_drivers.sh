@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real program on drivers that report an old GL (Mesa told to say 1.4,
+# 1.5 or 2.0 through MESA_GL_VERSION_OVERRIDE; its extensions stay): the
+# window asks for a context without a profile, so these drivers give one, and
+# the program draws the same picture as on the driver's own version. With
+# EMBM_GL=fixed the program says which context it got, and that is checked.
+#   old_drivers.sh EMBM COMPARE_PICTURES
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+EMBM=$1
+COMPARE=$2
+fail() { echo "OLD DRIVERS FAILURE: $*" >&2; exit 1; }
+
+out=$(mktemp -d /tmp/embm-old-drivers-XXXXXX)
+trap 'rm -rf "$out"' EXIT
+SESSION=short bash "$here/session_pictures.sh" "$out/today" "$EMBM" || fail "the driver's own version"
+
+for version in 1.4 1.5 2.0; do
+    if [ "$version" = 1.4 ]; then
+        MESA_GL_VERSION_OVERRIDE=$version SESSION=short bash "$here/session_pictures.sh" "$out/$version" "$EMBM" ||
+            fail "GL $version"
+    else
+        EMBM_GL=fixed MESA_GL_VERSION_OVERRIDE=$version SESSION=short \
+            bash "$here/session_pictures.sh" "$out/$version" "$EMBM" || fail "GL $version"
+        grep -q "GL $version, compatibility context" "$out/$version/program.err" ||
+            fail "GL $version: the program says $(cat "$out/$version/program.err")"
+    fi
+    "$COMPARE" "$out/today/phase08.bmp" "$out/$version/phase08.bmp" "GL $version, phase 8" || fail "GL $version's picture"
+done
+
+# The comparison sees a blur of one pixel.
+convert "$out/today/phase08.bmp" -blur 0x1 -type TrueColor "BMP3:$out/blurred.bmp" || fail "convert"
+if "$COMPARE" "$out/today/phase08.bmp" "$out/blurred.bmp" "a blurred picture (must fail)"; then
+    fail "a blurred picture passes the comparison"
+fi
+echo "ok   GL 1.4, 1.5 and 2.0 draw the driver's own picture"
