@@ -295,6 +295,10 @@ void buildKey() {
 
 void sendUniforms(Program& p) {
     MatrixStacks& m = layer.matrices;
+    if (p.modelviewSerial != m.modelviewSerial || p.projectionSerial != m.projectionSerial) {
+        const Mat4 mvp = multiplyMatrices(m.projection(), m.modelview());
+        glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, mvp.m);
+    }
     if (p.modelviewSerial != m.modelviewSerial) {
         glDriver.glUniformMatrix4fv(p.modelview, 1, GL_FALSE, m.modelview().m);
         if (p.normalMatrix >= 0) {
@@ -304,10 +308,7 @@ void sendUniforms(Program& p) {
         }
         p.modelviewSerial = m.modelviewSerial;
     }
-    if (p.projectionSerial != m.projectionSerial) {
-        glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, m.projection().m);
-        p.projectionSerial = m.projectionSerial;
-    }
+    p.projectionSerial = m.projectionSerial;
     if (p.textureSerial != m.textureSerial) {
         if (p.texMatrix >= 0) {
             float all[16 * LAYER_UNITS];

@@ -64,7 +64,7 @@ bool ProgramCache::build(Program& p, ShaderDialect dialect) {
     }
     p.name = program;
     p.modelview = glDriver.glGetUniformLocation(program, "uModelview");
-    p.projection = glDriver.glGetUniformLocation(program, "uProjection");
+    p.projection = glDriver.glGetUniformLocation(program, "uModelviewProjection");
     p.normalMatrix = glDriver.glGetUniformLocation(program, "uNormalMatrix");
     p.texMatrix = glDriver.glGetUniformLocation(program, "uTexMatrix");
     p.envColor = glDriver.glGetUniformLocation(program, "uEnvColor");

@@ -78,7 +78,7 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     TextWriter w(out, room);
     writeHeader(w, dialect);
     w.line("uniform mat4 uModelview;");
-    w.line("uniform mat4 uProjection;");
+    w.line("uniform mat4 uModelviewProjection;");
     w.line("uniform mat3 uNormalMatrix;");
     w.line("uniform mat4 uTexMatrix[%d];", LAYER_UNITS);
     w.line("in vec4 aPosition;");
@@ -94,7 +94,7 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("out vec4 vColor;");
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
-    w.line("    gl_Position = uProjection * eye;");
+    w.line("    gl_Position = uModelviewProjection * aPosition;");
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");
