@@ -82,6 +82,8 @@ bool installShaderLayer(ShaderDialect dialect) {
     installTextureEntries();
     installQueryEntries();
     layer.installed = true;
+    buildPhaseVariants();
+    clearDriverErrors();
     return true;
 }
 

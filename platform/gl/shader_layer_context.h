@@ -110,6 +110,9 @@ bool prepareDraw();
 void installTextureEntries();
 TextureInfo* textureInfo(GLuint name);
 
+// The phases' programs, built at install (shader_layer_variants.cpp).
+void buildPhaseVariants();
+
 // Queries (shader_layer_queries.cpp).
 void installQueryEntries();
 void buildExtensionString();

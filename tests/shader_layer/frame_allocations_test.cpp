@@ -2,7 +2,8 @@
 // 3.3 and ES 3.0), every phase drawn once to build its programs, then frames
 // through all phases, the help page included, with the allocation counter
 // on. The program's own allocations (the layer's among them) must be none;
-// the driver's are its own business. The counter is checked to see the
+// the driver's are its own business; and no program is built after start.
+// The counter is checked to see the
 // program's allocations first, so the test cannot pass by counting nothing.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "allocation_counter.h"
 #include "bench_scene.h"
+#include "platform/gl/shader_layer.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
@@ -47,7 +49,11 @@ TEST_P(LayerAllocations, NoneFromTheProgramPerFrame) {
     if (!gl.ok()) GTEST_SKIP() << gl.error();
     Scene* scene = createBenchScene();
     ASSERT_NE(scene, nullptr);
+    const int builtAtStart = shaderLayerStats().programsBuilt;
     frames(*scene, 22);  // every phase with and without the help page
+    // The phases' programs were built at start: no frame waits for a compile.
+    EXPECT_EQ(shaderLayerStats().programsBuilt, builtAtStart);
+    EXPECT_EQ(shaderLayerStats().programsRejected, 0) << shaderLayerLastProgramError();
     allocations::attribute(true);
     frames(*scene, 44);
     allocations::attribute(false);
