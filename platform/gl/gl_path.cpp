@@ -7,15 +7,7 @@
 
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_api.h"
-
-// The layer on shaders comes in its own files; until they are part of the
-// build, every context keeps the fixed pipeline.
-#if __has_include("platform/gl/shader_layer.h")
 #include "platform/gl/shader_layer.h"
-#define EMBM_HAVE_SHADER_LAYER 1
-#else
-#define EMBM_HAVE_SHADER_LAYER 0
-#endif
 
 namespace {
 
@@ -44,19 +36,12 @@ const char* requestName(GLRequest request) {
 
 // False when the context cannot carry the layer; the table is left as it is.
 bool installLayer(const GLContextFacts& facts) {
-#if EMBM_HAVE_SHADER_LAYER
     if (facts.kind == GLContextKind::Es) return facts.glsl >= LAYER_GLSL_ES && installShaderLayer(ShaderDialect::Essl300);
     return facts.glsl >= LAYER_GLSL && installShaderLayer(ShaderDialect::Glsl330);
-#else
-    (void)facts;
-    return false;
-#endif
 }
 
 void releaseLayer() {
-#if EMBM_HAVE_SHADER_LAYER
     if (shaderLayerInstalled()) releaseShaderLayer();
-#endif
 }
 
 void report(GLRequest request) {
@@ -129,9 +114,12 @@ void installGLPath() {
     inUse = GLPathInUse{};
     inUse.facts = readGLContextFacts();
     inUse.chosen = chooseGLPath(inUse.facts, request);
-    // The previous context and its objects are gone: each layer forgets them.
+    // The previous context and its objects are gone: each layer forgets them
+    // (and may hand back the table it found, which was the old context's).
+    const GLTable fresh = glTable;
     releaseLayer();
     releaseEnvmapBumpmapStandIn();
+    glTable = fresh;
     if (inUse.chosen == GLPath::ShaderLayer) inUse.layerInstalled = installLayer(inUse.facts);
     // A compatibility context that cannot carry the layer keeps its own pipeline.
     if (!inUse.layerInstalled && inUse.facts.kind == GLContextKind::Compatibility) installEnvmapBumpmapStandIn();

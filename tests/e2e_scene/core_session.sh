@@ -13,9 +13,10 @@ EMBM=$1
 COMPARE=$2
 KIND=${3:-core}
 fail() { echo "CORE SESSION FAILURE: $*" >&2; exit 1; }
+seams=()
 case $KIND in
 core) said="core context" ;;
-es) said="ES context" ;;
+es) said="ES context" seams=(--seams) ;;  # see compare_pictures.cpp
 *) fail "no kind $KIND" ;;
 esac
 
@@ -31,7 +32,7 @@ grep -q "$said, .*drawing with the shader layer" "$out/$KIND/program.err" ||
 status=0
 for picture in "$out/fixed"/*.bmp; do
     name=$(basename "$picture")
-    "$COMPARE" "$picture" "$out/$KIND/$name" "$name on $KIND" || status=1
+    "$COMPARE" "${seams[@]}" "$picture" "$out/$KIND/$name" "$name on $KIND" || status=1
 done
 for pair in "03 04" "04 05" "06 07" "09 10"; do
     set -- $pair

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_path.h"
 #include "platform/win32.h"
 #include "scene/command_keys.h"
@@ -27,10 +28,14 @@ using Pictures = std::map<std::string, Picture>;
 class LayerPictures : public PictureSceneTest, public ::testing::WithParamInterface<OffscreenGL::Kind> {
 protected:
     // Everything the pictures test takes, on the current context.
-    void takeSession(Pictures& out) {
+    void takeSession(Pictures& out, bool seamlessCubeMaps = false) {
         ScratchDirectory dir;
         buildScene();
         ASSERT_FALSE(loadFailed);
+        // OpenGL ES always filters cube maps across face seams; desktop GL
+        // does so when asked, which makes its fixed pipeline the reference
+        // for ES frames too.
+        if (seamlessCubeMaps) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
         frame();
         char name[64];
         for (int phase = 1; phase <= 11; ++phase) {
@@ -90,7 +95,7 @@ TEST_P(LayerPictures, EveryPictureAsOnTheFixedPipeline) {
     // The fixture's context is a compatibility one: the reference.
     ASSERT_EQ(glPathInUse().chosen, GLPath::Fixed);
     Pictures fixed;
-    takeSession(fixed);
+    takeSession(fixed, GetParam() == OffscreenGL::Kind::Es30);
     if (HasFatalFailure()) return;
 
     gl.reset();
