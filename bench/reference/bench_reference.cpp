@@ -284,8 +284,9 @@ int main(int argc, char** argv) {
                         way.c_str(), phase4, phase4Low, phase4High);
             std::printf("row: | every phase / reference program (bench_reference, %s) | %s | <= 1.1 |\n", way.c_str(),
                         everyPhase.c_str());
-            std::printf("row: | reference program's own EMBM / plain (bench_reference) | %s | (for comparison) |\n",
-                        referencePairs.c_str());
+            std::printf("row: | reference program's own EMBM / plain (bench_reference, beside the %s) | %s | (for "
+                        "comparison) |\n",
+                        way.c_str(), referencePairs.c_str());
             std::printf("row: | allocations per idle phase-4 frame, whole process: program / reference "
                         "(bench_reference, %s) | %.0f / %.0f | program <= reference |\n",
                         way.c_str(), programWhole4, referenceWhole4);
