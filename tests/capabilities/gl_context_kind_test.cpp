@@ -152,6 +152,7 @@ TEST_F(RealContextKinds, EachKindIsSeenAsItIs) {
         const GLPathInUse& used = glPathInUse();
         EXPECT_EQ(used.facts.kind, c.seen);
         EXPECT_EQ(used.chosen, c.path);
+        EXPECT_EQ(used.layerInstalled, c.path == GLPath::ShaderLayer);
         EXPECT_GE(used.facts.major, 3) << "Mesa gives at least the version asked for";
         EXPECT_GE(used.facts.glsl, c.seen == Kind::Es ? 300 : 330);
         // The stand-in needs the fixed pipeline and ARB programs.
@@ -168,8 +169,8 @@ TEST_F(RealContextKinds, TheSwitchMovesACompatibilityContextOntoTheLayer) {
         REQUIRE_GL(gl);
         EXPECT_EQ(glPathInUse().facts.kind, Kind::Compatibility);
         EXPECT_EQ(glPathInUse().chosen, GLPath::ShaderLayer);
-        EXPECT_FALSE(envmapBumpmapStandInActive() && glPathInUse().layerInstalled)
-            << "one layer at a time in front of the table";
+        EXPECT_TRUE(glPathInUse().layerInstalled);
+        EXPECT_FALSE(envmapBumpmapStandInActive()) << "one layer at a time in front of the table";
     }
     setenv("EMBM_GL", "fixed", 1);
     OffscreenGL gl(64, 64, OffscreenGL::Kind::Compatibility);
@@ -190,6 +191,7 @@ TEST_F(RealContextKinds, WithoutArbProgramsTheLayerCarriesTheBumpRead) {
     EXPECT_EQ(glPathInUse().facts.kind, Kind::Compatibility);
     EXPECT_FALSE(glPathInUse().facts.arbFragmentProgram);
     EXPECT_EQ(glPathInUse().chosen, GLPath::ShaderLayer);
+    EXPECT_TRUE(glPathInUse().layerInstalled);
     EXPECT_FALSE(envmapBumpmapStandInActive());
 }
 

@@ -4,6 +4,7 @@
 # window asks for a context without a profile, so these drivers give one, and
 # the program draws the same picture as on the driver's own version. With
 # EMBM_GL=fixed the program says which context it got, and that is checked.
+# And a driver without GL_ARB_fragment_program draws through the shader layer.
 #   old_drivers.sh EMBM COMPARE_PICTURES
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,9 +29,16 @@ for version in 1.4 1.5 2.0; do
     "$COMPARE" "$out/today/phase08.bmp" "$out/$version/phase08.bmp" "GL $version, phase 8" || fail "GL $version's picture"
 done
 
+# A driver without GL_ARB_fragment_program but with GLSL: the stand-in cannot
+# do the bump read there, so only the shader layer can draw phase 8.
+MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_program SESSION=short \
+    bash "$here/session_pictures.sh" "$out/no-arb-programs" "$EMBM" || fail "without GL_ARB_fragment_program"
+"$COMPARE" "$out/today/phase08.bmp" "$out/no-arb-programs/phase08.bmp" "without GL_ARB_fragment_program, phase 8" ||
+    fail "the picture without GL_ARB_fragment_program"
+
 # The comparison sees a blur of one pixel.
 convert "$out/today/phase08.bmp" -blur 0x1 -type TrueColor "BMP3:$out/blurred.bmp" || fail "convert"
 if "$COMPARE" "$out/today/phase08.bmp" "$out/blurred.bmp" "a blurred picture (must fail)"; then
     fail "a blurred picture passes the comparison"
 fi
-echo "ok   GL 1.4, 1.5 and 2.0 draw the driver's own picture"
+echo "ok   GL 1.4, 1.5 and 2.0, and GL without ARB programs, draw the driver's own picture"
