@@ -23,7 +23,7 @@ class ReferencePictures : public PictureSceneTest {
 protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RealMesaFeatures, FramebufferObjectsAndMipmapGeneration) {
     OffscreenGL gl(16, 16);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     EXPECT_TRUE(glFeatures.framebufferObject);
     EXPECT_TRUE(glFeatures.generateMipmap);
 }

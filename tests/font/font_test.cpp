@@ -79,7 +79,7 @@ class FontTest : public MesaTextureTest {
 protected:
     void SetUp() override {
         MesaTextureTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         fontFile = writeFont(testfiles::makeTempDirectory());
     }
 

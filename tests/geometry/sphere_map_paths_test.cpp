@@ -77,7 +77,7 @@ class SphereMapPaths : public ::testing::Test {
 protected:
     void start(int width, int height) {
         gl = std::make_unique<OffscreenGL>(width, height);
-        if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+        REQUIRE_GL(*gl);
         glCaps = GLCapabilities{};
         ASSERT_TRUE(discoverGLCapabilities());
         ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(SphereMapPaths, BothPathsGiveTheSameMapAndMipLevels) {
     start(256, 256);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 128;
     // One camera after the other: a mip chain left from the first would show.
     const CameraBasis cameras[] = {turnedCamera(35, -20, 15), turnedCamera(-120, 65, -70)};
@@ -162,7 +162,7 @@ TEST_F(SphereMapPaths, BothPathsGiveTheSameMapAndMipLevels) {
 
 TEST_F(SphereMapPaths, BindsBackTheFramebufferThatWasBound) {
     start(256, 256);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 128;
     const Texture& drawn = target(true, side, 3);
     const GLint windowFramebuffer = framebufferBinding();
@@ -211,7 +211,7 @@ TEST_F(SphereMapPaths, BindsBackTheFramebufferThatWasBound) {
 // chain is built from all of it.
 TEST_F(SphereMapPaths, WindowSmallerThanTheMapStillGivesTheWholeMap) {
     start(64, 48);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 256;
     const Texture& drawn = target(true, side, 3);
     ASSERT_NE(drawn.framebuffer, 0u);

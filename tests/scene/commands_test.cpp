@@ -19,7 +19,7 @@ class Commands : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

@@ -24,7 +24,7 @@ class EmbmReference : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

@@ -18,7 +18,7 @@ class EmbmUnits : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

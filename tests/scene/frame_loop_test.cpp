@@ -39,7 +39,7 @@ class FrameLoop : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         dir = std::make_unique<ScratchDirectory>();
         dir->writeFile("data/init.txt", "fullscreen = no\nwidth = 800\nheight = 600\nrenderableTexture = 256\n");
     }

@@ -75,7 +75,7 @@ class Overlay : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame(0.1);  // the first frame takes as long as a slow one

@@ -101,7 +101,7 @@ long ScratchDirectory::fileSize(const std::string& relativePath) const {
 void SceneTest::SetUp() {
     resetProgramState();
     gl = std::make_unique<OffscreenGL>(800, 600);
-    if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+    REQUIRE_GL(*gl);
 }
 
 void SceneTest::TearDown() {

@@ -20,7 +20,7 @@ class Screenshots : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         dir = std::make_unique<ScratchDirectory>();
         buildScene();
         ASSERT_FALSE(loadFailed);

@@ -23,7 +23,7 @@ class SphereMapPaths : public PictureSceneTest {
 protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
             << "ImageMagick's convert reads the reference pictures; install imagemagick";
         found = glFeatures;

@@ -26,7 +26,7 @@ class StandInQueries : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         realDriver = glDriver;
         glDriver.glGetTexLevelParameteriv = &countingLevelQuery;
         glTable = glDriver;

@@ -25,7 +25,7 @@ void MesaTextureTest::TearDownTestSuite() {
 }
 
 void MesaTextureTest::SetUp() {
-    if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+    REQUIRE_GL(*gl);
     glCaps = mesaCaps;
     glFeatures = mesaFeatures;
     win32double::reset();
