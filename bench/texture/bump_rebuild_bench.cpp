@@ -16,7 +16,7 @@
 #include "image/image_readers.h"
 #include "platform/win32.h"
 #include "platform/gl/gl_api.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
 #include "shell/load_failed.h"
 #include "tests/support/offscreen_gl.h"

@@ -13,9 +13,8 @@
 
 #include "geometry/sphere_map_pass.h"
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
 #include "tests/geometry/sphere_map_check.h"
 #include "tests/support/offscreen_gl.h"
 #include "texture/texture.h"
@@ -61,11 +60,11 @@ GLint framebufferBinding(GLenum which = GL_FRAMEBUFFER_BINDING) {
 
 // A render target made by the program, with or without framebuffer objects.
 std::unique_ptr<Texture> makeTarget(bool framebufferObjects, int side, int filterMode) {
-    const GLFeatures found = glFeatures;
-    glFeatures.framebufferObject = framebufferObjects;
+    const bool found = glCaps.framebufferObject;
+    glCaps.framebufferObject = framebufferObjects;
     auto texture = std::make_unique<Texture>();
     texture->createRenderTarget(side, side, false, filterMode);
-    glFeatures = found;
+    glCaps.framebufferObject = found;
     return texture;
 }
 
@@ -76,11 +75,12 @@ SphereMapTarget targetOf(const Texture& t) {
 class SphereMapPaths : public ::testing::Test {
 protected:
     void start(int width, int height) {
+        // A fresh record before the context: the loader fills part of it.
+        glCaps = GLCapabilities{};
         gl = std::make_unique<OffscreenGL>(width, height);
         REQUIRE_GL(*gl);
-        glCaps = GLCapabilities{};
         ASSERT_TRUE(discoverGLCapabilities());
-        ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+        ASSERT_TRUE(glCaps.framebufferObject) << "Mesa has framebuffer objects";
         cube = makeDirectionCubeMap(64);
         cubeTexture = uploadCubeMap(cube);
         pipelineState();

@@ -6,7 +6,7 @@
 #include "platform/win32.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/scene/gl_trace.h"
 #include "shell/load_failed.h"
 #include "tests/scene/recording.h"

@@ -13,7 +13,7 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "shell/key_state.h"
 #include "shell/load_failed.h"
 #include "shell/settings.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/win32.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "shell/key_state.h"
 #include "shell/load_failed.h"
 #include "tests/scene/scene_fixture.h"
