@@ -6,8 +6,8 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 namespace {
 

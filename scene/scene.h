@@ -4,7 +4,7 @@
 // set-up is signalled through loadFailed, not by the constructor.
 #pragma once
 
-#include "shell/timer.h"
+#include "state/timer.h"
 #include "texture/texture.h"
 
 class Font;

@@ -10,11 +10,11 @@
 #include "scene/display_state.h"
 #include "scene/overlay_text.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
-#include "shell/render_settings.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
-#include "shell/startup_steps.h"
+#include "state/load_failed.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
+#include "state/startup_steps.h"
 #include "texture/skybox_faces.h"
 
 namespace {

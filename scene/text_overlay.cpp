@@ -11,8 +11,8 @@
 #include "scene/frame_rate.h"
 #include "scene/overlay_text.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 void Scene::drawTextOverlay() {
     glEnable(GL_TEXTURE_2D);

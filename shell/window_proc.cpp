@@ -1,8 +1,8 @@
 #include "shell/window_proc.h"
 
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "shell/scene_calls.h"
-#include "shell/shell_state.h"
+#include "state/shell_state.h"
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -28,8 +28,8 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {

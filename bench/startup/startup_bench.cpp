@@ -28,8 +28,8 @@
 #include "image/image.h"
 #include "image/image_readers.h"
 #include "platform/gl/gl_api.h"
-#include "shell/key_state.h"
-#include "shell/startup_steps.h"
+#include "state/key_state.h"
+#include "state/startup_steps.h"
 #include "shell/win_main.h"
 
 namespace {

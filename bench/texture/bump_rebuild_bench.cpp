@@ -18,7 +18,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 #include "texture/normal_map.h"
 #include "texture/texture.h"

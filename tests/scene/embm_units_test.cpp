@@ -8,7 +8,7 @@
 #include "scene/display_state.h"
 #include "platform/gl/gl_capabilities.h"
 #include "tests/scene/gl_trace.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/shell_state.h"
 #include "shell/win_main.h"
 #include "tests/scene/scene_fixture.h"
 

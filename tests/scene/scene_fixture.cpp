@@ -14,10 +14,10 @@
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
 #include "platform/gl/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 
 void resetProgramState() {
     win32double::reset();

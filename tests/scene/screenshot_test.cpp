@@ -5,8 +5,8 @@
 
 #include "platform/win32.h"
 #include "platform/gl/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

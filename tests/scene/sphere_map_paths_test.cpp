@@ -8,9 +8,9 @@
 
 #include "platform/gl/gl_capabilities.h"
 #include "platform/win32.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 #include "tests/scene/phase_pictures.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_capabilities.h"
-#include "shell/load_failed.h"
-#include "shell/shell_state.h"
+#include "state/load_failed.h"
+#include "state/shell_state.h"
 
 OffscreenGL* MesaTextureTest::gl = nullptr;
 GLCapabilities MesaTextureTest::mesaCaps;
