@@ -8,7 +8,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
 #include "scene/display_state.h"
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
 #include "scene/scene.h"
 #include "state/load_failed.h"
 #include "state/render_settings.h"

@@ -127,7 +127,7 @@ int runEmpty(int fd) {
     for (const char* file : DATA_FILES) {
         char extension[5];
         extensionOf(file, extension);
-        Image image = std::strcmp(extension, "jpg") == 0 ? decodeJpeg(file) : readBmp(file);
+        Image image = std::strcmp(extension, "jpg") == 0 ? readJpegTopRowFirst(file) : readBmp(file);
         if (!image.pixels) {
             std::fprintf(stderr, "cannot decode %s\n", file);
             return 1;

@@ -41,7 +41,7 @@ double median(std::vector<double> values) {
 }
 
 void decodeOnce() {
-    Image image = decodeJpeg(BUMP_PATH);
+    Image image = readJpegTopRowFirst(BUMP_PATH);
     if (!image.pixels) {
         std::fprintf(stderr, "cannot decode %s\n", BUMP_PATH);
         std::exit(1);

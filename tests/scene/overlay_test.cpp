@@ -11,7 +11,7 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
 #include "state/key_state.h"
 #include "state/settings.h"
 #include "state/load_failed.h"
