@@ -20,16 +20,8 @@ namespace {
 
 const int RESET_KEY = 0x52;  // R, the camera's reset
 
-class EmbmReference : public SceneTest {
+class EmbmReference : public BuiltSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
-    }
-
     // The bump-mapped meshes take eye-space normals from the modelview's
     // rotation part, the driver from its inverse transpose; the two agree for
     // an orthonormal view. The start view is normalised but not quite
