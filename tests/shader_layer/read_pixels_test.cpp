@@ -1,4 +1,5 @@
-// glReadPixels through the shader layer in the formats the screenshots use:
+// Read-backs through the shader layer. glReadPixels in the formats the
+// screenshots use:
 // ES reads only RGBA bytes, so the layer packs RGB and BGR itself. Every
 // pixel must come out as the RGBA read gives it, rows padded to the pack
 // alignment, and the padding left as it was.
@@ -78,6 +79,63 @@ TEST(ShaderLayerReadPixels, PacksTheFormatsTheScreenshotsRead) {
             EXPECT_EQ(wrong, 0);
             EXPECT_EQ(padding, 0);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// glGetTexImage through the layer against Mesa's fixed pipeline: every
+// stored format read back in the formats GL 1.x gives (luminance is red).
+struct Upload {
+    GLint internalFormat;
+    GLenum format;
+    int channels;
+};
+
+std::vector<std::vector<std::uint8_t>> readBack(ContextKind kind, std::string& error) {
+    const Upload uploads[] = {{GL_RGB8, GL_RGB, 3},          {GL_RGBA8, GL_RGBA, 4},
+                              {GL_ALPHA8, GL_ALPHA, 1},      {GL_LUMINANCE8, GL_LUMINANCE, 1},
+                              {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, 2}, {GL_INTENSITY8, GL_LUMINANCE, 1},
+                              {GL_RGB8, GL_BGR_EXT, 3}};
+    const GLenum formats[] = {GL_RGB, GL_RGBA, GL_BGR_EXT, GL_ALPHA, GL_LUMINANCE};
+    std::vector<std::vector<std::uint8_t>> out;
+    KindContext gl(kind, 8, 8);
+    if (!gl.ok()) {
+        error = gl.error();
+        return out;
+    }
+    const int w = 7, h = 5;
+    for (const Upload& u : uploads) {
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(w) * h * u.channels);
+        for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(37 * i + 11);
+        GLuint name = 0;
+        glTable.glGenTextures(1, &name);
+        glTable.glBindTexture(GL_TEXTURE_2D, name);
+        glTable.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTable.glTexImage2D(GL_TEXTURE_2D, 0, u.internalFormat, w, h, 0, u.format, GL_UNSIGNED_BYTE, texels.data());
+        for (GLenum f : formats) {
+            std::vector<std::uint8_t> read(64 * 5, 0xAB);  // rows padded to 4
+            glTable.glGetTexImage(GL_TEXTURE_2D, 0, f, GL_UNSIGNED_BYTE, read.data());
+            out.push_back(read);
+        }
+        glTable.glDeleteTextures(1, &name);
+    }
+    if (glTable.glGetError() != GL_NO_ERROR) error = "a GL error";
+    return out;
+}
+
+TEST(ShaderLayerGetTexImage, GivesTheFixedPipelinesTexels) {
+    std::string error;
+    const auto reference = readBack(ContextKind::Compatibility, error);
+    if (reference.empty()) GTEST_SKIP() << error;
+    for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
+        const auto read = readBack(kind, error);
+        ASSERT_EQ(error, "") << contextKindName(kind);
+        ASSERT_EQ(read.size(), reference.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], reference[i]) << contextKindName(kind) << ", upload " << i / 5 << ", format " << i % 5;
     }
 }
 
