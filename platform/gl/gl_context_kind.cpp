@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool isEsVersion(const char* version) {
     return version && std::strncmp(version, ES_PREFIX, sizeof ES_PREFIX - 1) == 0;
 }
 
-bool listed(const char* extensions, const char* name) { return extensions && extensionListed(extensions, name); }
+bool listed(const char* extensions, const char* name) { return extensions && hasExtension(extensions, name); }
 
 bool atLeast(const GLContextFacts& f, int major, int minor) {
     return f.major > major || (f.major == major && f.minor >= minor);

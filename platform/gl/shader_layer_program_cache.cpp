@@ -97,7 +97,6 @@ void ProgramCache::clear(bool contextLost) {
     for (int i = 0; i < count_; ++i)
         if (!contextLost && programs_[i].name) glDriver.glDeleteProgram(programs_[i].name);
     count_ = 0;
-    error_[0] = '\0';
 }
 
 }  // namespace shaderlayer

@@ -16,7 +16,7 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "tests/shader_layer/layer_context.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/gl/shader_layer.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/shader_layer/layer_context.h"
 
