@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/gl/envmap_bumpmap_standin.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_object_counts.h"
+#include "platform/gl/gl_path.h"
 
 GLTable glTable{};
 GLTable glDriver{};
@@ -26,10 +26,10 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     // GLU is a library of its own, not part of the driver.
     glDriver.gluPerspective = &::gluPerspective;
     glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
-    discoverGLFeatures(resolve);
+    discoverFramebufferObjects(resolve);
     countGLObjectsIfAsked();
     glTable = glDriver;
-    installEnvmapBumpmapStandIn();
+    installGLPath();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #define EMBM_GL_NO_MACROS
 #include "platform/gl/shader_layer.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/gl/shader_layer_context.h"
@@ -16,7 +17,18 @@ void recordError(GLenum error) {
 
 namespace {
 
-GLTable tableBefore;
+GLTable tableBefore;     // the table the layer was put in front of
+GLTable tableWithLayer;  // and the table with the layer in it
+
+// Forgets the layer's state and GL objects (which belong to the context and
+// go with it). The table is given back only while it still holds the layer:
+// after a new load it holds the new context's entries, which stay.
+void forget() {
+    layer.programs.clear(true);
+    releaseStreamObjects(true);
+    if (layer.installed && std::memcmp(&glTable, &tableWithLayer, sizeof glTable) == 0) glTable = tableBefore;
+    layer.installed = false;
+}
 
 bool driverHasEntries() {
     const GLTable& d = glDriver;
@@ -44,7 +56,7 @@ void clearDriverErrors() {
 using namespace shaderlayer;
 
 bool installShaderLayer(ShaderDialect dialect) {
-    releaseShaderLayer();
+    forget();
     if (!driverHasEntries()) return false;
     clearDriverErrors();
     layer.~LayerContext();
@@ -82,18 +94,13 @@ bool installShaderLayer(ShaderDialect dialect) {
     installTextureEntries();
     installQueryEntries();
     layer.installed = true;
+    buildPhaseVariants();
+    clearDriverErrors();
+    tableWithLayer = glTable;
     return true;
 }
 
-void releaseShaderLayer() {
-    if (!layer.installed) return;
-    // The objects belong to the context, which may be gone: they are only
-    // forgotten here, and go with their context.
-    layer.programs.clear(true);
-    releaseStreamObjects(true);
-    glTable = tableBefore;
-    layer.installed = false;
-}
+void releaseShaderLayer() { forget(); }
 
 bool shaderLayerInstalled() { return layer.installed; }
 

@@ -21,7 +21,9 @@ enum class ShaderDialect { Glsl330, Essl300 };
 // programs do not build); the table is then left as it was.
 bool installShaderLayer(ShaderDialect dialect);
 // Forgets the layer's GL objects and state (at context loss, before a new
-// load) and gives the table back the driver's entries.
+// load; the objects go with their context, no GL call is made) and gives the
+// table back as it was before the install, unless a new load has filled it
+// since.
 void releaseShaderLayer();
 bool shaderLayerInstalled();
 

@@ -21,6 +21,7 @@ struct TextureInfo {
     std::uint8_t formatClass = standin::FORMAT_COLOR_ALPHA;
     std::uint8_t generateMipmap = 0;  // GL_GENERATE_MIPMAP_SGIS
     std::uint8_t cubeFaces = 0;       // faces whose level 0 is specified
+    std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
 };
 constexpr GLuint TEXTURE_NAMES = 4096;
 
@@ -83,6 +84,7 @@ struct LayerContext {
     Vertex* expanded = nullptr;  // MAX_VERTICES * 3 / 2, quads as triangles
     GLuint vertexArrayObject = 0;
     GLuint streamBuffer = 0;
+    GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
 
@@ -109,6 +111,9 @@ bool prepareDraw();
 // Textures (shader_layer_textures.cpp).
 void installTextureEntries();
 TextureInfo* textureInfo(GLuint name);
+
+// The phases' programs, built at install (shader_layer_variants.cpp).
+void buildPhaseVariants();
 
 // Queries (shader_layer_queries.cpp).
 void installQueryEntries();

@@ -3,7 +3,10 @@
 // arrays of the text, the matrix calls, and the program and uniforms of each
 // draw. Vertices are gathered into arrays made at install and streamed into
 // one buffer object, which is orphaned when full; nothing is allocated per
-// draw. Quads become triangles, quad strips triangle strips, polygons fans.
+// draw. Each draw writes a part of the buffer no earlier draw uses, mapped
+// without waiting where the context can map (glBufferSubData of the same
+// part makes llvmpipe wait for the draws before it), else by glBufferSubData
+// (WebGL 2). Quads become triangles, quad strips triangle strips, polygons fans.
 #define EMBM_GL_NO_MACROS
 #include <cstddef>
 #include <cstring>
@@ -130,7 +133,16 @@ void draw(GLenum mode, const Vertex* vertices, int count) {
         glDriver.glBufferData(GL_ARRAY_BUFFER, layer.streamSize, nullptr, GL_STREAM_DRAW);
         layer.streamOffset = 0;
     }
-    glDriver.glBufferSubData(GL_ARRAY_BUFFER, layer.streamOffset, bytes, vertices);
+    void* mapped = nullptr;
+    if (glDriver.glMapBufferRange)
+        mapped = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, layer.streamOffset, bytes,
+                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (mapped) {
+        std::memcpy(mapped, vertices, static_cast<std::size_t>(bytes));
+        glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glDriver.glBufferSubData(GL_ARRAY_BUFFER, layer.streamOffset, bytes, vertices);
+    }
     const GLint first = static_cast<GLint>(layer.streamOffset / static_cast<GLsizeiptr>(sizeof(Vertex)));
     glDriver.glDrawArrays(mode, first, count);
     layer.streamOffset += bytes;
@@ -295,6 +307,10 @@ void buildKey() {
 
 void sendUniforms(Program& p) {
     MatrixStacks& m = layer.matrices;
+    if (p.modelviewSerial != m.modelviewSerial || p.projectionSerial != m.projectionSerial) {
+        const Mat4 mvp = multiplyMatrices(m.projection(), m.modelview());
+        glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, mvp.m);
+    }
     if (p.modelviewSerial != m.modelviewSerial) {
         glDriver.glUniformMatrix4fv(p.modelview, 1, GL_FALSE, m.modelview().m);
         if (p.normalMatrix >= 0) {
@@ -304,10 +320,7 @@ void sendUniforms(Program& p) {
         }
         p.modelviewSerial = m.modelviewSerial;
     }
-    if (p.projectionSerial != m.projectionSerial) {
-        glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, m.projection().m);
-        p.projectionSerial = m.projectionSerial;
-    }
+    p.projectionSerial = m.projectionSerial;
     if (p.textureSerial != m.textureSerial) {
         if (p.texMatrix >= 0) {
             float all[16 * LAYER_UNITS];

@@ -46,35 +46,66 @@ Mat4 scalingMatrix(float x, float y, float z) {
     return r;
 }
 
+// As GL implementations commonly build it: the sine and cosine in double,
+// and rotations about one axis exactly, so that the pictures do not depend on
+// which one draws.
 Mat4 rotationMatrix(float degrees, float x, float y, float z) {
     Mat4 r = identityMatrix();
+    const float s = static_cast<float>(std::sin(degrees * 3.14159265358979323846 / 180.0));
+    const float c = static_cast<float>(std::cos(degrees * 3.14159265358979323846 / 180.0));
+    auto at = [&r](int row, int col) -> float& { return r.m[col * 4 + row]; };
+    if (x == 0.0f && y == 0.0f && z != 0.0f) {
+        at(0, 0) = c;
+        at(1, 1) = c;
+        at(0, 1) = z < 0.0f ? s : -s;
+        at(1, 0) = z < 0.0f ? -s : s;
+        return r;
+    }
+    if (x == 0.0f && z == 0.0f && y != 0.0f) {
+        at(0, 0) = c;
+        at(2, 2) = c;
+        at(0, 2) = y < 0.0f ? -s : s;
+        at(2, 0) = y < 0.0f ? s : -s;
+        return r;
+    }
+    if (y == 0.0f && z == 0.0f && x != 0.0f) {
+        at(1, 1) = c;
+        at(2, 2) = c;
+        at(1, 2) = x < 0.0f ? s : -s;
+        at(2, 1) = x < 0.0f ? -s : s;
+        return r;
+    }
     const float length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0f) return r;
+    if (length <= 1.0e-4f) return r;
     x /= length;
     y /= length;
     z /= length;
-    const float radians = degrees * 3.14159265358979323846f / 180.0f;
-    const float s = std::sin(radians), c = std::cos(radians), k = 1.0f - c;
-    r.m[0] = x * x * k + c;
-    r.m[1] = y * x * k + z * s;
-    r.m[2] = x * z * k - y * s;
-    r.m[4] = x * y * k - z * s;
-    r.m[5] = y * y * k + c;
-    r.m[6] = y * z * k + x * s;
-    r.m[8] = x * z * k + y * s;
-    r.m[9] = y * z * k - x * s;
-    r.m[10] = z * z * k + c;
+    const float k = 1.0f - c;
+    const float xx = x * x, yy = y * y, zz = z * z, xy = x * y, yz = y * z, zx = z * x;
+    const float xs = x * s, ys = y * s, zs = z * s;
+    at(0, 0) = k * xx + c;
+    at(0, 1) = k * xy - zs;
+    at(0, 2) = k * zx + ys;
+    at(1, 0) = k * xy + zs;
+    at(1, 1) = k * yy + c;
+    at(1, 2) = k * yz - xs;
+    at(2, 0) = k * zx - ys;
+    at(2, 1) = k * yz + xs;
+    at(2, 2) = k * zz + c;
     return r;
 }
 
-Mat4 orthoMatrix(double l, double r, double b, double t, double n, double f) {
+// In single precision from single-precision bounds, as GL takes them.
+Mat4 orthoMatrix(double ld, double rd, double bd, double td, double nd, double fd) {
+    const float l = static_cast<float>(ld), r = static_cast<float>(rd), b = static_cast<float>(bd);
+    const float t = static_cast<float>(td), n = static_cast<float>(nd), f = static_cast<float>(fd);
     Mat4 m = identityMatrix();
-    m.m[0] = static_cast<float>(2.0 / (r - l));
-    m.m[5] = static_cast<float>(2.0 / (t - b));
-    m.m[10] = static_cast<float>(-2.0 / (f - n));
-    m.m[12] = static_cast<float>(-(r + l) / (r - l));
-    m.m[13] = static_cast<float>(-(t + b) / (t - b));
-    m.m[14] = static_cast<float>(-(f + n) / (f - n));
+    m.m[0] = 2.0f / (r - l);
+    m.m[5] = 2.0f / (t - b);
+    m.m[10] = -2.0f / (f - n);
+    m.m[12] = -(r + l) / (r - l);
+    m.m[13] = -(t + b) / (t - b);
+    m.m[14] = -(f + n) / (f - n);
     return m;
 }
 

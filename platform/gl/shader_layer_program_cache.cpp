@@ -64,7 +64,7 @@ bool ProgramCache::build(Program& p, ShaderDialect dialect) {
     }
     p.name = program;
     p.modelview = glDriver.glGetUniformLocation(program, "uModelview");
-    p.projection = glDriver.glGetUniformLocation(program, "uProjection");
+    p.projection = glDriver.glGetUniformLocation(program, "uModelviewProjection");
     p.normalMatrix = glDriver.glGetUniformLocation(program, "uNormalMatrix");
     p.texMatrix = glDriver.glGetUniformLocation(program, "uTexMatrix");
     p.envColor = glDriver.glGetUniformLocation(program, "uEnvColor");
@@ -97,7 +97,6 @@ void ProgramCache::clear(bool contextLost) {
     for (int i = 0; i < count_; ++i)
         if (!contextLost && programs_[i].name) glDriver.glDeleteProgram(programs_[i].name);
     count_ = 0;
-    error_[0] = '\0';
 }
 
 }  // namespace shaderlayer

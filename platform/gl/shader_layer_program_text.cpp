@@ -78,7 +78,7 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     TextWriter w(out, room);
     writeHeader(w, dialect);
     w.line("uniform mat4 uModelview;");
-    w.line("uniform mat4 uProjection;");
+    w.line("uniform mat4 uModelviewProjection;");
     w.line("uniform mat3 uNormalMatrix;");
     w.line("uniform mat4 uTexMatrix[%d];", LAYER_UNITS);
     w.line("in vec4 aPosition;");
@@ -94,7 +94,7 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("out vec4 vColor;");
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
-    w.line("    gl_Position = uProjection * eye;");
+    w.line("    gl_Position = uModelviewProjection * aPosition;");
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");
@@ -231,7 +231,7 @@ void writeCombine(TextWriter& w, const UnitKey& k, int u) {
 }
 
 // The older environment modes, by what the texture holds.
-void writeLegacy(TextWriter& w, const UnitKey& k, int u) {
+void writeLegacy(TextWriter& w, const UnitKey& k, std::uint8_t layout, int u) {
     const bool hasColor = k.format != FORMAT_ALPHA;
     const bool hasAlpha = k.format != FORMAT_COLOR;
     const bool intensity = k.format == FORMAT_INTENSITY;
@@ -250,6 +250,12 @@ void writeLegacy(TextWriter& w, const UnitKey& k, int u) {
             modulateAlpha();
             break;
         case MODE_DECAL:
+            // Undefined for the formats without colour channels of their own;
+            // fixed pipelines pass the previous colour on, as here.
+            if (layout != LAYOUT_RGBA) {
+                w.line("    combined = prev;");
+                break;
+            }
             w.line("    combined.rgb = mix(prev.rgb, texel%d.rgb, texel%d.a);", u, u);
             w.line("    combined.a = prev.a;");
             break;
@@ -300,7 +306,7 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
         if (k.mode == MODE_COMBINE)
             writeCombine(w, k, u);
         else
-            writeLegacy(w, k, u);
+            writeLegacy(w, k, key.layout[u], u);
     }
     w.line("    fragColor = prev;");
     w.line("}");

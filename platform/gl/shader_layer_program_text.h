@@ -10,7 +10,8 @@
 // order from the primary colour, the bump units' dependent reads first, as
 // the GL_ATI_envmap_bumpmap stand-in's fragment program does them.
 //
-// Uniforms: uModelview, uProjection, uNormalMatrix, uTexMatrix[LAYER_UNITS],
+// Uniforms: uModelview, uModelviewProjection (projection times modelview,
+// multiplied in single precision as fixed pipelines do), uNormalMatrix, uTexMatrix[LAYER_UNITS],
 // uEnvColor[LAYER_UNITS], uBumpMatrix (m0, m1, m2, m3), uTexture<u>.
 #pragma once
 

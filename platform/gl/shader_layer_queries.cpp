@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/shader_layer_context.h"
 
 namespace shaderlayer {
@@ -185,9 +185,9 @@ void installQueryEntries() {
     glTable.glMaterialfv = &layerMaterialfv;
     glTable.glHint = &layerHint;
     glTable.glClearDepth = &layerClearDepth;
-    // The framebuffer objects and glGenerateMipmap are the context's own.
-    glFeatures.framebufferObject = true;
-    glFeatures.generateMipmap = true;
+    // Framebuffer objects and glGenerateMipmap are the context's own (the
+    // loader's discovery reads only the version of desktop GL).
+    glCaps.framebufferObject = true;
 }
 
 }  // namespace shaderlayer

@@ -4,7 +4,8 @@
 // with the same samples once the program's fetch rebuilds the GL 1.x texel
 // (shader_layer_state.h, Layout); GL_CLAMP as GL_CLAMP_TO_EDGE;
 // GL_GENERATE_MIPMAP_SGIS and gluBuild2DMipmaps through glGenerateMipmap;
-// glReadPixels of formats ES cannot read through an RGBA read. Conversions
+// glReadPixels of formats ES cannot read through an RGBA read, and
+// glGetTexImage through a framebuffer where ES has none. Conversions
 // run at upload (and at a screenshot), never per frame.
 #define EMBM_GL_NO_MACROS
 #include <cstring>
@@ -194,10 +195,12 @@ void uploadConverted(GLenum target, GLint level, const Storage& s, GLsizei w, GL
     }
 }
 
-void remember(GLenum target, GLint level, const Storage& s, bool known) {
+void remember(GLenum target, GLint level, const Storage& s, bool known, GLsizei w, GLsizei h) {
     if (level != 0) return;
     TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
     if (!info) return;
+    info->width = static_cast<std::uint16_t>(w > 0 && w < 65536 ? w : 0);
+    info->height = static_cast<std::uint16_t>(h > 0 && h < 65536 ? h : 0);
     info->known = known ? 1 : 0;
     info->layout = s.layout;
     info->formatClass = s.formatClass;
@@ -211,10 +214,10 @@ void EMBM_GLAPI layerTexImage2D(GLenum target, GLint level, GLint internalFormat
     if (!storageOf(internalFormat, s)) {
         glDriver.glTexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
         s = {internalFormat, format, LAYOUT_RGBA, FORMAT_COLOR_ALPHA};
-        remember(target, level, s, false);
+        remember(target, level, s, false, w, h);
     } else {
         uploadConverted(target, level, s, w, h, format, type, pixels, false, 0, 0);
-        remember(target, level, s, true);
+        remember(target, level, s, true, w, h);
     }
     levelZeroChanged(target, level);
 }
@@ -245,7 +248,7 @@ void EMBM_GLAPI layerCopyTexImage2D(GLenum target, GLint level, GLenum internalF
     GLenum copied = static_cast<GLenum>(s.internalFormat);
     if (layer.es && known) copied = s.format == GL_RGB ? GL_RGB : s.format == GL_RGBA ? GL_RGBA : s.format;
     glDriver.glCopyTexImage2D(target, level, copied, x, y, w, h, border);
-    remember(target, level, s, known);
+    remember(target, level, s, known, w, h);
     levelZeroChanged(target, level);
 }
 
@@ -330,6 +333,75 @@ void EMBM_GLAPI layerReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f
     delete[] rgba;
 }
 
+// A stored pixel, read back as RGBA, as GL 1.x hands texels back: luminance
+// and intensity in red, alpha in alpha, green and blue 0, alpha 1 if absent.
+void texelOfStored(Layout layout, const std::uint8_t* stored, std::uint8_t out[4]) {
+    switch (layout) {
+        case LAYOUT_ALPHA_R: out[0] = out[1] = out[2] = 0; out[3] = stored[0]; return;
+        case LAYOUT_LUMINANCE_R:
+        case LAYOUT_INTENSITY_R: out[0] = stored[0]; out[1] = out[2] = 0; out[3] = 255; return;
+        case LAYOUT_LUMINANCE_ALPHA_RG: out[0] = stored[0]; out[1] = out[2] = 0; out[3] = stored[1]; return;
+        default: std::memcpy(out, stored, 4); return;
+    }
+}
+
+// A texel packed into `format` as glGetTexImage gives it (luminance is red).
+void packTexel(GLenum format, const std::uint8_t t[4], std::uint8_t* out) {
+    switch (format) {
+        case GL_BGR: out[0] = t[2]; out[1] = t[1]; out[2] = t[0]; return;
+        case GL_BGRA: out[0] = t[2]; out[1] = t[1]; out[2] = t[0]; out[3] = t[3]; return;
+        case GL_ALPHA: out[0] = t[3]; return;
+        case GL_LUMINANCE_ALPHA: out[0] = t[0]; out[1] = t[3]; return;
+        default: std::memcpy(out, t, static_cast<std::size_t>(componentsOf(format))); return;
+    }
+}
+
+// Where ES has no glGetTexImage, and where the stored channels are not GL
+// 1.x's, the level is read through a framebuffer and converted.
+void EMBM_GLAPI layerGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels) {
+    const TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    const Layout layout = info && info->known ? static_cast<Layout>(info->layout) : LAYOUT_RGBA;
+    const int components = componentsOf(format);
+    if (!layer.es && layout == LAYOUT_RGBA) return glDriver.glGetTexImage(target, level, format, type, pixels);
+    if (!info || !info->width || !pixels || type != GL_UNSIGNED_BYTE || !components || level < 0 || level > 15)
+        return recordError(GL_INVALID_OPERATION);
+    const int w = info->width >> level ? info->width >> level : 1;
+    const int h = info->height >> level ? info->height >> level : 1;
+    std::uint8_t* rgba = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(w) * h * 4];
+    if (!rgba) return recordError(GL_OUT_OF_MEMORY);
+    GLint previous = 0;
+    glDriver.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    if (!layer.readFramebuffer) glDriver.glGenFramebuffers(1, &layer.readFramebuffer);
+    glDriver.glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.readFramebuffer);
+    glDriver.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, boundName(bindTargetOf(target)),
+                                    level);
+    glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDriver.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glDriver.glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glDriver.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, 0, 0);
+    glDriver.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    const std::size_t outRow = rowBytes(w, components, packAlignment);
+    for (int row = 0; row < h; ++row)
+        for (int i = 0; i < w; ++i) {
+            std::uint8_t texel[4];
+            texelOfStored(layout, rgba + (static_cast<std::size_t>(row) * w + i) * 4, texel);
+            packTexel(format, texel,
+                      static_cast<std::uint8_t*>(pixels) + outRow * static_cast<std::size_t>(row) +
+                          static_cast<std::size_t>(i) * components);
+        }
+    delete[] rgba;
+}
+
+// ES 3.0 cannot be asked for a level's size: the layer answers it for level 0
+// of the textures it saw specified.
+void EMBM_GLAPI layerGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint* params) {
+    if (!layer.es) return glDriver.glGetTexLevelParameteriv(target, level, pname, params);
+    const TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    if (!params || !info || level != 0 || (pname != GL_TEXTURE_WIDTH && pname != GL_TEXTURE_HEIGHT))
+        return recordError(GL_INVALID_ENUM);
+    params[0] = pname == GL_TEXTURE_WIDTH ? info->width : info->height;
+}
+
 }  // namespace
 
 TextureInfo* textureInfo(GLuint name) { return name < TEXTURE_NAMES ? &layer.textures[name] : nullptr; }
@@ -347,6 +419,8 @@ void installTextureEntries() {
     glTable.glGetTexParameteriv = &layerGetTexParameteriv;
     glTable.glPixelStorei = &layerPixelStorei;
     glTable.glReadPixels = &layerReadPixels;
+    glTable.glGetTexImage = &layerGetTexImage;
+    glTable.glGetTexLevelParameteriv = &layerGetTexLevelParameteriv;
 }
 
 }  // namespace shaderlayer

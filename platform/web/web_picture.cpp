@@ -24,9 +24,9 @@
 #include "image/image.h"
 #include "image/image_readers.h"
 #include "platform/win32.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "shell/scene_calls.h"
-#include "shell/shell_state.h"
+#include "state/shell_state.h"
 #include "texture/missing_file.h"
 
 namespace {

@@ -13,6 +13,8 @@ void* resolve(const char* name) { return reinterpret_cast<void*>(eglGetProcAddre
 
 }  // namespace
 
+void* KindContext::procAddress(const char* name) { return resolve(name); }
+
 const char* contextKindName(ContextKind kind) {
     switch (kind) {
         case ContextKind::Compatibility: return "compatibility";

@@ -27,6 +27,8 @@ public:
     // RGBA bytes of the frame buffer, bottom row first (read below the layer).
     std::vector<std::uint8_t> readRGBA() const;
     unsigned framebuffer() const { return framebuffer_; }
+    // Resolves a GL name through EGL.
+    static void* procAddress(const char* name);
 
 private:
     ContextKind kind_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "geometry/plane.h"
@@ -321,6 +322,120 @@ std::vector<Case> cases() {
     };
 }
 
+// Every texture format the layer stores differently, under every older
+// environment mode, over a smoothly coloured quad and blended by its alpha
+// onto the background, so that both colour and alpha show.
+struct FormatCase {
+    const char* name;
+    GLint internalFormat;
+    GLenum format;
+    int channels;
+};
+const FormatCase FORMATS[] = {
+    {"RGB", GL_RGB8, GL_RGB, 3},          {"RGBA", GL_RGBA8, GL_RGBA, 4},
+    {"BGRA", GL_RGBA8, GL_BGRA_EXT, 4},   {"alpha", GL_ALPHA8, GL_ALPHA, 1},
+    {"luminance", GL_LUMINANCE8, GL_LUMINANCE, 1}, {"luminance-alpha", GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, 2},
+    {"intensity", GL_INTENSITY8, GL_LUMINANCE, 1}, {"RGB, unsized", 3, GL_RGB, 3},
+};
+const struct {
+    const char* name;
+    GLenum mode;
+} MODES[] = {{"modulate", GL_MODULATE}, {"replace", GL_REPLACE}, {"decal", GL_DECAL}, {"blend", GL_BLEND}, {"add", GL_ADD}};
+
+void colouredQuad() {
+    screenView();
+    glBegin(GL_TRIANGLE_STRIP);
+    glColor4f(1.0f, 0.2f, 0.4f, 0.9f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(8, 8);
+    glColor4f(0.3f, 1.0f, 0.2f, 0.5f);
+    glTexCoord2f(1.5f, 0.0f);
+    glVertex2f(W - 8, 8);
+    glColor4f(0.2f, 0.4f, 1.0f, 0.7f);
+    glTexCoord2f(0.0f, 1.2f);
+    glVertex2f(8, H - 8);
+    glColor4f(0.9f, 0.9f, 0.1f, 0.2f);
+    glTexCoord2f(1.5f, 1.2f);
+    glVertex2f(W - 8, H - 8);
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void addFormatCases(std::vector<Case>& out) {
+    static std::vector<std::string> names;
+    names.reserve(64);
+    for (const FormatCase& f : FORMATS)
+        for (const auto& m : MODES) {
+            names.push_back(std::string(f.name) + " texture, " + m.name);
+            out.push_back({names.back().c_str(), [f, m] {
+                               clear();
+                               glDisable(GL_DEPTH_TEST);
+                               glEnable(GL_TEXTURE_2D);
+                               texture2D(16, 16, f.internalFormat, f.format, f.channels, 20.5f);
+                               glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(m.mode));
+                               const GLfloat envColor[4] = {0.2f, 0.6f, 0.9f, 0.4f};
+                               glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+                               glEnable(GL_BLEND);
+                               glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                               colouredQuad();
+                               glDisable(GL_BLEND);
+                           }});
+        }
+}
+
+// Combiner functions, sources, operands and scales on two units.
+void addCombinerCases(std::vector<Case>& out) {
+    struct Combine {
+        const char* name;
+        GLint function;
+        GLint source[3];
+        GLint operand[3];
+        float scale;
+    };
+    static const Combine COMBINES[] = {
+        {"subtract texture from primary, scale 2", GL_SUBTRACT_ARB, {GL_PRIMARY_COLOR_ARB, GL_TEXTURE, GL_TEXTURE},
+         {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA}, 2.0f},
+        {"interpolate constant and previous by texture alpha", GL_INTERPOLATE_ARB,
+         {GL_CONSTANT_ARB, GL_PREVIOUS_ARB, GL_TEXTURE}, {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA}, 1.0f},
+        {"add signed, scale 4", GL_ADD_SIGNED_ARB, {GL_PREVIOUS_ARB, GL_TEXTURE, GL_TEXTURE},
+         {GL_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, 4.0f},
+        {"dot3 of texture and primary", GL_DOT3_RGB_ARB, {GL_TEXTURE, GL_PRIMARY_COLOR_ARB, GL_TEXTURE},
+         {GL_SRC_COLOR, GL_SRC_COLOR, GL_SRC_ALPHA}, 1.0f},
+    };
+    for (const Combine& c : COMBINES)
+        out.push_back({c.name, [&c] {
+                           clear();
+                           glDisable(GL_DEPTH_TEST);
+                           activeTexture(GL_TEXTURE0_ARB);
+                           glEnable(GL_TEXTURE_2D);
+                           texture2D(16, 16, GL_RGBA8, GL_RGBA, 4, 30.5f);
+                           activeTexture(GL_TEXTURE1_ARB);
+                           glEnable(GL_TEXTURE_2D);
+                           texture2D(16, 16, GL_RGBA8, GL_RGBA, 4, 31.5f);
+                           glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+                           glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, c.function);
+                           glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
+                           for (int a = 0; a < 3; ++a) {
+                               glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB + a, c.source[a]);
+                               glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB + a, c.operand[a]);
+                           }
+                           glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, c.scale);
+                           const GLfloat envColor[4] = {0.7f, 0.3f, 0.5f, 0.6f};
+                           glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+                           glCaps.glMultiTexCoord2fARB = entry<MultiTexCoord2fFn>("glMultiTexCoord2fARB");
+                           screenView();
+                           glBegin(GL_QUADS);
+                           const float corners[4][2] = {{8, 8}, {W - 8.0f, 8}, {W - 8.0f, H - 8.0f}, {8, H - 8.0f}};
+                           for (int i = 0; i < 4; ++i) {
+                               glColor4f(0.2f + 0.2f * i, 0.9f - 0.2f * i, 0.5f, 1.0f);
+                               glCaps.glMultiTexCoord2fARB(GL_TEXTURE0_ARB, corners[i][0] / 40.0f, corners[i][1] / 50.0f);
+                               glCaps.glMultiTexCoord2fARB(GL_TEXTURE1_ARB, corners[i][1] / 30.0f, corners[i][0] / 60.0f);
+                               glVertex2f(corners[i][0], corners[i][1]);
+                           }
+                           glEnd();
+                       }});
+}
+
 std::vector<std::uint8_t> drawOn(ContextKind kind, const Case& c, std::string& error) {
     KindContext gl(kind, W, H);
     if (!gl.ok()) {
@@ -349,7 +464,7 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
     Difference d;
     for (std::size_t p = 0; p + 3 < a.size(); p += 4) {
         int pixel = 0;
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < 4; ++c) {
             int diff = std::abs(static_cast<int>(a[p + c]) - static_cast<int>(b[p + c]));
             if (diff > pixel) pixel = diff;
         }
@@ -357,6 +472,13 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
         if (pixel > allowance) ++d.beyond;
     }
     return d;
+}
+
+std::vector<Case> allCases() {
+    std::vector<Case> all = cases();
+    addFormatCases(all);
+    addCombinerCases(all);
+    return all;
 }
 
 class LayerPictures : public ::testing::TestWithParam<int> {};
@@ -367,7 +489,8 @@ constexpr int LEVELS = 4;  // ES filters cube maps across face seams: up to 4 th
 constexpr int EDGE_PIXELS = 6;
 
 TEST_P(LayerPictures, MatchTheFixedPipeline) {
-    const Case c = cases()[static_cast<std::size_t>(GetParam())];
+    static const std::vector<Case> all = allCases();
+    const Case& c = all[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.name);
     std::string error;
     const std::vector<std::uint8_t> reference = drawOn(ContextKind::Compatibility, c, error);
@@ -385,6 +508,6 @@ TEST_P(LayerPictures, MatchTheFixedPipeline) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, LayerPictures, ::testing::Range(0, static_cast<int>(cases().size())));
+INSTANTIATE_TEST_SUITE_P(States, LayerPictures, ::testing::Range(0, static_cast<int>(allCases().size())));
 
 }  // namespace

@@ -1,8 +1,13 @@
 #define EMBM_GL_NO_MACROS
 #include "tests/support/offscreen_gl.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <gtest/gtest.h>
 
 #include "platform/gl/gl_api.h"
 
@@ -26,7 +31,18 @@ F fn(const char* name) {
 
 void* OffscreenGL::procAddress(const char* name) { return resolve(name); }
 
-OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
+const char* offscreenKindName(OffscreenGL::Kind kind) {
+    switch (kind) {
+        case OffscreenGL::Kind::Core33:
+            return "core 3.3";
+        case OffscreenGL::Kind::Es30:
+            return "ES 3.0";
+        default:
+            return "compatibility";
+    }
+}
+
+OffscreenGL::OffscreenGL(int width, int height, Kind kind) : width_(width), height_(height), kind_(kind) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -41,20 +57,25 @@ OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height)
         return;
     }
     display_ = display;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error_ = "desktop OpenGL not available through EGL";
+    const bool es = kind == Kind::Es30;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error_ = es ? "OpenGL ES not available through EGL" : "desktop OpenGL not available through EGL";
         return;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT_KHR : EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                    EGL_NONE};
+    const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint es30[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint* contextAttributes = kind == Kind::Core33 ? core : es ? es30 : compatibility;
     EGLContext context = eglCreateContext(display, count ? config : EGL_NO_CONFIG_KHR,
                                           EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
-        error_ = "eglCreateContext failed";
+        error_ = std::string("eglCreateContext failed for a ") + offscreenKindName(kind) + " context";
         return;
     }
     context_ = context;
@@ -118,3 +139,32 @@ std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) cons
     glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return pixels;
 }
+
+bool glRequired() {
+    const char* value = std::getenv("EMBM_REQUIRE_GL");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+namespace {
+
+bool skippedForWantOfGL = false;
+
+// At the end of a test program that skipped tests for want of a context and
+// failed none, ends it with 77.
+class SkipStatus : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& unitTest) override {
+        if (skippedForWantOfGL && unitTest.Passed()) {
+            std::fflush(stdout);
+            std::_Exit(77);
+        }
+    }
+};
+
+const bool skipStatusListening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new SkipStatus);
+    return true;
+}();
+
+}  // namespace
+
+void noteSkippedForWantOfGL() { skippedForWantOfGL = true; }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/web/address_settings.h"
-#include "shell/render_settings.h"
-#include "shell/settings.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 
