@@ -15,9 +15,9 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 #include "tests/scene/phase_pictures.h"
 #include "tests/support/picture_tolerance.h"
 
