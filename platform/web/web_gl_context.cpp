@@ -4,8 +4,9 @@
 // ChoosePixelFormat offers the one format (double-buffered RGBA with depth);
 // wglCreateContext makes a WebGL 2 context on the canvas (no antialiasing,
 // no alpha, depth, the drawing buffer not preserved) and leaves it not
-// current; wglMakeCurrent makes it current and fills the GL table from it,
-// with the layer on shaders on top, since WebGL has no fixed pipeline.
+// current; wglMakeCurrent makes it current and fills the GL table from it
+// (the loader puts the layer on shaders on top, since WebGL has no fixed
+// pipeline).
 // SwapBuffers hands the frame to the browser and waits for its next
 // animation frame, so that the program's own loop runs at the display's
 // rate and the page stays responsive between frames.
@@ -14,7 +15,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/web/web_gl_layer.h"
 #include "platform/web/web_state.h"
 #include "platform/gl/gl_api.h"
 
@@ -87,15 +87,15 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
     if (!context) return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE : FALSE;
     if (!isDeviceContext(dc) || !isContext(context)) return FALSE;
     if (emscripten_webgl_make_context_current(s.context) != EMSCRIPTEN_RESULT_SUCCESS) return FALSE;
+    // The loader sees an OpenGL ES 3.0 context (WebGL 2 reports itself so)
+    // and puts the layer on shaders in front of the table.
     loadGLEntryPoints(&resolveThroughWebGL);
-    installWebGLLayer();
     return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
     State& s = state();
     if (!isContext(context)) return FALSE;
-    releaseWebGLLayer();
     if (emscripten_webgl_get_current_context() == s.context) emscripten_webgl_make_context_current(0);
     emscripten_webgl_destroy_context(s.context);
     s.context = 0;
