@@ -11,9 +11,16 @@ set_target_properties(embm PROPERTIES SUFFIX ".js")
 set_target_properties(embm PROPERTIES CXX_LINKER_LAUNCHER
   "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs;EMCC_NODE_FLAGS=--no-experimental-fetch")
 
-# EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT: leave indirect calls out of the
-# suspension analysis (smaller code, but a suspension reached through a
-# function pointer then breaks the program: see README).
+# The shell's frame loop stays as it is: SwapBuffers, MessageBox and
+# ChangeDisplaySettings wait for the browser (the next animation frame, a
+# dialog's answer, the full-screen answer) by suspending the program with
+# ASYNCIFY. Every call through a pointer is taken as one that may suspend:
+# the window procedure (DispatchMessage), the GL table's entries and the
+# layers behind them may then show a message box without breaking the page.
+# EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT leaves them out: measured, embm.wasm
+# 355 KiB instead of 506 KiB (139 instead of 177 KiB compressed, the whole
+# page 535 instead of 573 KiB compressed), and it runs today, since no call
+# through a pointer reaches a wait; one that did would stop the page.
 option(EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT "Leave indirect calls out of ASYNCIFY" OFF)
 set(web_link
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -18,7 +18,7 @@ const REFERENCE = process.env.EMBM_WEB_REFERENCE;  // phaseNN.bmp of the Linux b
 // same sphere without and with the bump), differs by 0.053.
 const TOLERANCE = Number(process.env.EMBM_WEB_TOLERANCE || 0.02);
 
-test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's", async (t) => {
+test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's; all eleven phases draw", async (t) => {
     assert.ok(REFERENCE && fs.existsSync(path.join(REFERENCE, "phase08.bmp")), "no Linux pictures in EMBM_WEB_REFERENCE");
     const browser = await web.launch();
     t.after(() => browser.close());
@@ -49,5 +49,17 @@ test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's", asy
         const apart = rmse(taken[a], taken[b]);
         assert.ok(apart > 2 * TOLERANCE, `phases ${a} and ${b} differ by only ${apart}`);
     }
+    assert.deepEqual(opened.errors(), []);
+
+    // On from phase 4 through all eleven: each draws a picture of its own.
+    let previous = taken[4];
+    for (let phase = 5; phase !== 4; phase = phase % 11 + 1) {
+        await web.press(opened.page, " ");
+        const shot = await web.screenshot(opened);
+        assert.ok(mean(shot) > 0.05, `phase ${phase}: dark`);
+        assert.ok(rmse(shot, previous) > 2 * TOLERANCE, `phase ${phase} looks like the phase before`);
+        previous = shot;
+    }
+    assert.ok(rmse(previous, taken[3]) <= 0.002, "eleven spaces did not come round to phase 3");
     assert.deepEqual(opened.errors(), []);
 });

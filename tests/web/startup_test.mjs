@@ -99,3 +99,17 @@ test("F1 takes the page to full screen and back, the demo running on", async () 
     assert.deepEqual(opened.errors(), []);
     await page.close();
 });
+
+test("?fill=1: the picture fills the browser's window and follows its size", async () => {
+    const opened = await web.open(browser, "?fill=1");
+    const { page } = opened;
+    await web.waitRunning(page);
+    const size = () => page.$eval("#embm-canvas", (c) => [c.width, c.height]);
+    assert.deepEqual(await size(), [1024, 800]);
+    await page.setViewport({ width: 900, height: 640 });
+    await page.waitForFunction(() => document.getElementById("embm-canvas").width === 900, { polling: 50 });
+    await web.waitFrames(page, 5);
+    assert.deepEqual(await size(), [900, 640]);
+    assert.deepEqual(opened.errors(), []);
+    await page.close();
+});
