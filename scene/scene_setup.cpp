@@ -11,6 +11,7 @@
 #include "scene/gl_capabilities.h"
 #include "scene/overlay_text.h"
 #include "scene/scene.h"
+#include "shell/data_folder.h"
 #include "shell/load_failed.h"
 #include "shell/render_settings.h"
 #include "shell/settings.h"
@@ -38,7 +39,7 @@ Scene::Scene() {
         loadFailed = true;
         return;
     }
-    loadRenderSettings(SETTINGS_PATH, sphereMapSize, textureFilter);
+    loadRenderSettings(DataPath(SETTINGS_PATH).c_str(), sphereMapSize, textureFilter);
     configuredSphereMapSize = sphereMapSize;
     if (!checkRequiredCapabilities()) {
         loadFailed = true;
@@ -46,7 +47,7 @@ Scene::Scene() {
     }
     startupStep("capabilities");
 
-    font = new (std::nothrow) Font(FONT_PATH, loadFailed);
+    font = new (std::nothrow) Font(DataPath(FONT_PATH).c_str(), loadFailed);
     if (!font) loadFailed = true;
     if (loadFailed) return;
 
@@ -128,15 +129,16 @@ void Scene::loadResources() {
             sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     }
     startupStep("sphere-map target");
-    baseTexture.loadFromFile(BASE_PATH, false, 3, false);
+    baseTexture.loadFromFile(DataPath(BASE_PATH).c_str(), false, 3, false);
     startupStep("base texture");
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
-    bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    bumpTexture.buildNormalMap(DataPath(BUMP_PATH).c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
     startupStep("bump texture");
-    loadSkyboxFaces(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
+    const DataPath skybox(SKYBOX_DIRECTORY);
+    loadSkyboxFaces(skybox.c_str(), SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
     startupStep("skybox faces");
-    cubeMapTexture.loadCubeMap(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, textureFilter, false);
+    cubeMapTexture.loadCubeMap(skybox.c_str(), SKYBOX_EXTENSION, textureFilter, false);
     startupStep("cube map");
 }
 

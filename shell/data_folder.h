@@ -1,0 +1,29 @@
+// Where the program finds data/: in the start folder (the current
+// directory), else beside the program, else in the installed share folder
+// (share/embm beside bin/). The first of them whose data/ holds font.bmp,
+// the one file every start needs, is taken; when none does, the last one
+// tried, so that a missing-file box names a full path the user can look at.
+#pragma once
+
+constexpr int DATA_PATH_CAPACITY = 4096;
+
+// The folder that holds data/, with its closing separator; empty until
+// findDataFolder ran, and then the data paths stay relative to the current
+// directory.
+extern char dataFolder[DATA_PATH_CAPACITY];
+
+// Fills dataFolder from the current directory and the program's path
+// (GetCurrentDirectory, GetModuleFileName). Run once at start.
+void findDataFolder();
+
+// The folder of the installed data, relative to the program's folder
+// ("../share/embm" for bin/embm and share/embm/data).
+extern const char* const INSTALLED_DATA_FROM_PROGRAM;
+
+// dataFolder + a path below it ("data/font.bmp"), in a buffer of its own.
+// A result that would not fit leaves the relative path.
+struct DataPath {
+    explicit DataPath(const char* relative);
+    const char* c_str() const { return text; }
+    char text[DATA_PATH_CAPACITY];
+};
