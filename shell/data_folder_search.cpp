@@ -46,14 +46,16 @@ bool setFolder(char* out, const char* folder, int length, char separator) {
 }
 
 // folder (ending with a separator) + a relative path whose leading "../"
-// steps go up from it; false when too long or above the root.
+// steps go up from it; false when too long.
 bool appendRelative(char* folder, const char* relative, char separator) {
     int length = static_cast<int>(std::strlen(folder));
     while (std::strncmp(relative, "../", 3) == 0 || std::strcmp(relative, "..") == 0) {
-        int up = folderLength(folder, length - 1);
-        if (up < 0) return false;
-        length = up + 1;
-        folder[length] = '\0';
+        // Above the root is the root, as for the system.
+        const int up = folderLength(folder, length - 1);
+        if (up >= 0) {
+            length = up + 1;
+            folder[length] = '\0';
+        }
         relative += relative[2] ? 3 : 2;
     }
     const int extra = static_cast<int>(std::strlen(relative));

@@ -1,6 +1,8 @@
 // Scene set-up and release on real Mesa: the capability checks and their
 // messages, missing files, the sphere-map size, the state kept across F1, and
 // the perspective.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +16,7 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/gl_capabilities.h"
+#include "shell/data_folder.h"
 #include "shell/key_state.h"
 #include "shell/load_failed.h"
 #include "shell/settings.h"
@@ -121,6 +124,37 @@ TEST_F(SceneSetUp, MissingFontStopsBeforeTheSplash) {
     EXPECT_EQ(scene->sphereMapTexture.textureId, 0u);
     EXPECT_TRUE(win32double::callsNamed("SwapBuffers").empty());
     destroyScene();
+}
+
+// Started from a folder without data/, the Scene reads the settings and
+// every picture from the data folder the shell found, at set-up and at an M
+// press, and names a missing file there by its full path.
+TEST_F(SceneSetUp, FilesComeFromTheFoundDataFolder) {
+    ScratchDirectory data({"base.jpg"});
+    data.writeFile("data/init.txt", "renderableTexture = 64\n");
+    char pattern[] = "/tmp/embm-elsewhere-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    ASSERT_EQ(chdir(pattern), 0);
+    std::snprintf(dataFolder, sizeof dataFolder, "%s/", data.path().c_str());
+
+    buildScene();
+    std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, data.path() + "/data/base.jpg");
+    EXPECT_EQ(scene->sphereMapSize, 64) << "the settings of the data folder";
+    EXPECT_NE(scene->font, nullptr);
+    EXPECT_NE(scene->bumpTexture.textureId, 0u);
+    EXPECT_NE(scene->skyboxFaces[5].textureId, 0u);
+    EXPECT_NE(scene->cubeMapTexture.textureId, 0u);
+
+    ASSERT_EQ(unlink((data.path() + "/data/bump.jpg").c_str()), 0);
+    press(KEY_M);
+    frame();
+    boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, data.path() + "/data/bump.jpg");
+    destroyScene();
+    rmdir(pattern);
 }
 
 // loadFailed belongs to one set-up: a failure of an earlier Scene (a bump
