@@ -26,6 +26,11 @@ const char* const BASE_PATH = "data/base.jpg";
 const char* const SKYBOX_DIRECTORY = "data/opengl/";
 const char* const SKYBOX_EXTENSION = "jpg";
 const int DEFAULT_SPHERE_MAP_SIZE = 128;
+// The largest side drawn through the sphere map's own framebuffer. The pass
+// runs every frame over side x side pixels: at 1024 it carries the detail of
+// the 512-pixel cube faces and costs a few milliseconds on a software
+// driver; a side of 8192 took 743 MB and brought the frame rate to 6.
+const int LARGEST_FRAMEBUFFER_SPHERE_MAP = 1024;
 
 }  // namespace
 
@@ -102,8 +107,9 @@ void Scene::windowSize(int& width, int& height) const {
 // The side of the sphere map must fit the driver's texture limit. Where the
 // map is copied from the lower-left square of the back buffer it must fit
 // the client area (width x height) as well; drawn through its own
-// framebuffer it need not, and 0 x 0 stands for no limit. A configured side
-// that does not fit is reduced to the largest power of two that does.
+// framebuffer it need not, and is held to an affordable side instead. A
+// configured side that does not fit is reduced to the largest power of two
+// that does.
 void Scene::fitSphereMapSize(int width, int height) {
     sphereMapSize = configuredSphereMapSize > 0 ? configuredSphereMapSize : DEFAULT_SPHERE_MAP_SIZE;
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
@@ -119,7 +125,8 @@ void Scene::loadResources() {
     int width = 0, height = 0;
     windowSize(width, height);
     const bool ownFramebuffer = glFeatures.framebufferObject;
-    fitSphereMapSize(ownFramebuffer ? 0 : width, ownFramebuffer ? 0 : height);
+    fitSphereMapSize(ownFramebuffer ? LARGEST_FRAMEBUFFER_SPHERE_MAP : width,
+                     ownFramebuffer ? LARGEST_FRAMEBUFFER_SPHERE_MAP : height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     if (ownFramebuffer && !sphereMapTexture.framebuffer) {
         // The driver refused the framebuffer: the map is copied after all.

@@ -182,8 +182,8 @@ TEST_F(SceneSetUp, ReleaseIsSafeTwiceAndGivesBackEveryTexture) {
 
 // Copied from the lower-left square of the window, the sphere map must fit
 // both the driver's texture limit and the window; drawn through its own
-// framebuffer, only the driver's limit. A side that does not fit becomes the
-// largest power of two that does.
+// framebuffer, the driver's limit and a side of at most 1024. A side that
+// does not fit becomes the largest power of two that does.
 TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
     struct Case {
         int configured;
@@ -194,7 +194,7 @@ TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
         {128, 0, false, 128}, {256, 0, false, 256}, {600, 0, false, 600}, {601, 0, false, 512},
         {1024, 0, false, 512}, {300, 256, false, 256}, {-8, 0, false, 128},
         {256, 0, true, 256},   {601, 0, true, 601},   {1024, 0, true, 1024}, {300, 256, true, 256},
-        {-8, 0, true, 128},
+        {-8, 0, true, 128},    {1025, 0, true, 1024}, {8192, 0, true, 1024}, {2048, 512, true, 512},
     };
     const GLFeatures found = glFeatures;
     ASSERT_TRUE(found.framebufferObject) << "Mesa has framebuffer objects";
