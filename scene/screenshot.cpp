@@ -13,9 +13,10 @@
 #include "image/bmp_writer.h"
 #include "image/pictures_folder.h"
 #include "platform/gl/gl_api.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
-#include "shell/settings.h"
+#include "scene/scene_texts.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -81,15 +82,13 @@ void Scene::saveScreenshot(int x, int y, int width, int height) {
         if (file) {
             std::fprintf(stderr, "embm: %s cannot be written in the start folder %s (%s); saved as %s\n", name,
                          start, std::strerror(reason), path);
-            composeNote(screenshotNote, english ? "Screenshot saved as " : "Snimka ulozena ako ", path);
+            composeNote(screenshotNote, screenshotSavedText(english), path);
         } else {
             std::fprintf(stderr,
                          "embm: %s cannot be written in the start folder %s (%s), nor in the pictures folder or"
                          " the home folder; the screenshot is not saved\n",
                          name, start, std::strerror(reason));
-            std::snprintf(screenshotNote, sizeof screenshotNote, "%s",
-                          english ? "Screenshot not saved: no folder takes it"
-                                  : "Snimka neulozena: ziadny priecinok ju neprijme");
+            std::snprintf(screenshotNote, sizeof screenshotNote, "%s", screenshotNotSavedText(english));
         }
         std::fflush(stderr);
         screenshotNoteSeconds = SCREENSHOT_NOTE_SECONDS;

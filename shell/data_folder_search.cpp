@@ -1,9 +1,10 @@
-// The search for the folder that holds data/ (see data_folder.h).
+// The search for the folder that holds data/ (see data_folder_search.h).
 #include <cstdio>
 #include <cstring>
 
 #include "platform/win32.h"
-#include "shell/data_folder.h"
+#include "shell/data_folder_search.h"
+#include "state/data_folder.h"
 
 #ifndef EMBM_INSTALLED_DATA_FROM_PROGRAM
 #define EMBM_INSTALLED_DATA_FROM_PROGRAM "../share/embm"

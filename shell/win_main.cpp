@@ -4,12 +4,12 @@
 #include "shell/win_main.h"
 
 #include "shell/command_line.h"
-#include "shell/data_folder.h"
-#include "shell/key_state.h"
+#include "shell/data_folder_search.h"
+#include "state/key_state.h"
 #include "shell/scene_calls.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
-#include "shell/startup_steps.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
+#include "state/startup_steps.h"
 #include "shell/window.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/double/win32_double.h"
-#include "shell/data_folder.h"
+#include "shell/data_folder_search.h"
+#include "state/data_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/data_folder.h"
+#include "state/data_folder.h"
 
 #include <cstdio>
 
