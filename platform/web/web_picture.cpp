@@ -24,6 +24,7 @@
 #include "image/image.h"
 #include "image/image_readers.h"
 #include "platform/win32.h"
+#include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "shell/scene_calls.h"
 #include "state/shell_state.h"
@@ -97,10 +98,11 @@ void replacePictureIfAsked() {
         std::remove(askedPath);
         return;
     }
-    const bool copied = copyFile(askedPath, TARGETS[target]);
+    const DataPath replaced(TARGETS[target]);
+    const bool copied = copyFile(askedPath, replaced.c_str());
     std::remove(askedPath);
     if (!copied) {
-        reportMissingFile(TARGETS[target]);
+        reportMissingFile(replaced.c_str());
         return;
     }
     if (shellState.currentScene) rebuildScene();

@@ -139,6 +139,31 @@ test("C takes the pointer lock and q3 look turns the view; V resets the camera",
     await page.close();
 });
 
+test("the demo's keys are kept from the browser while the picture has the focus", async () => {
+    const opened = await web.open(browser);
+    const { page } = opened;
+    await web.waitRunning(page);
+    await page.evaluate(() => {
+        window.keptKeys = [];
+        document.addEventListener("keydown", (e) => window.keptKeys.push([e.key, e.defaultPrevented]));
+    });
+    // F1 last: it takes the page to full screen, with a new canvas.
+    for (const key of ["F11", "F12", "Backspace", " ", "ArrowDown", "PageDown", "Home"]) {
+        await page.keyboard.down(key);
+        await page.keyboard.up(key);
+    }
+    await page.keyboard.down("Control");
+    await page.keyboard.press("l");
+    await page.keyboard.up("Control");
+    await page.keyboard.press("F1");
+    const kept = await page.evaluate(() => window.keptKeys);
+    assert.deepEqual(kept.filter(([, prevented]) => !prevented), [], "keys the browser would act on");
+    assert.equal(kept.length, 10);
+    // The page has not scrolled or left (backspace, space, the arrows).
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    await page.close();
+});
+
 test("Escape ends the demo and the page says so", async () => {
     const opened = await web.open(browser);
     await web.waitRunning(opened.page);

@@ -9,6 +9,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 
+import { execFileSync } from "node:child_process";
+
 import * as web from "./page.mjs";
 
 const BUILD = process.env.EMBM_WEB_BUILD;
@@ -45,7 +47,9 @@ test("a data file the reader refuses: its message, the scene's, and the page has
     });
     const { page } = opened;
     const file = await web.dialog(opened, { answer: "OK" });
-    assert.deepEqual(file, { caption: "Nenájdený súbor", text: "data/base.jpg", buttons: ["OK"] });
+    // The program names the file by its full path: data/ lies at the root of
+    // the page's file system.
+    assert.deepEqual(file, { caption: "Nenájdený súbor", text: "/data/base.jpg", buttons: ["OK"] });
     const scene = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(scene, { caption: "ERROR", text: "Chyba pri vytvarani sceny.", buttons: ["OK"] });
     const end = await web.stopped(page);
@@ -106,10 +110,16 @@ test("?fill=1: the picture fills the browser's window and follows its size", asy
     await web.waitRunning(page);
     const size = () => page.$eval("#embm-canvas", (c) => [c.width, c.height]);
     assert.deepEqual(await size(), [1024, 800]);
-    await page.setViewport({ width: 900, height: 640 });
-    await page.waitForFunction(() => document.getElementById("embm-canvas").width === 900, { polling: 50 });
+    // Larger: the program hears of the size (WM_SIZE) and draws all of it,
+    // up to the right edge, where the old viewport ended at 1024.
+    await page.setViewport({ width: 1200, height: 880 });
+    await page.waitForFunction(() => document.getElementById("embm-canvas").width === 1200, { polling: 50 });
     await web.waitFrames(page, 5);
-    assert.deepEqual(await size(), [900, 640]);
+    assert.deepEqual(await size(), [1200, 880]);
+    const file = path.join(fs.mkdtempSync("/tmp/embm-web-fill-"), "fill.png");
+    await (await page.$("#embm-canvas")).screenshot({ path: file });
+    const edge = Number(execFileSync("convert", [file, "-crop", "120x880+1080+0", "-format", "%[fx:mean]", "info:"]));
+    assert.ok(edge > 0.05, `the right edge of the larger picture is dark (${edge})`);
     assert.deepEqual(opened.errors(), []);
     await page.close();
 });
