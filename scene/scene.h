@@ -4,6 +4,7 @@
 // set-up is signalled through loadFailed, not by the constructor.
 #pragma once
 
+#include "scene/scene_files.h"
 #include "shell/timer.h"
 #include "texture/texture.h"
 
@@ -12,8 +13,6 @@ class Camera;
 
 constexpr int SKYBOX_FACE_COUNT = 6;
 constexpr int FPS_TEXT_SIZE = 116;
-// The height map of the bump texture, read again at every M or N press.
-constexpr const char* BUMP_PATH = "data/bump.jpg";
 
 class Scene {
 public:

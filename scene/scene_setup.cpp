@@ -20,15 +20,21 @@
 
 namespace {
 
-const char* const FONT_PATH = "data/font.bmp";
-const char* const BASE_PATH = "data/base.jpg";
-const char* const SKYBOX_DIRECTORY = "data/opengl/";
-const char* const SKYBOX_EXTENSION = "jpg";
 const int DEFAULT_SPHERE_MAP_SIZE = 128;
+
+// Whatever the set-up did not take from the read-ahead is freed when it ends,
+// however early; no decoding thread outlives it.
+struct ReadAheadEnds {
+    ReadAheadEnds() = default;
+    ReadAheadEnds(const ReadAheadEnds&) = delete;
+    ReadAheadEnds& operator=(const ReadAheadEnds&) = delete;
+    ~ReadAheadEnds() { finishReadingSceneFiles(); }
+};
 
 }  // namespace
 
 Scene::Scene() {
+    ReadAheadEnds readAheadEnds;
     // Every set-up is judged on its own: a bump file that went missing at an
     // M or N press and is back by the next F1 must not end the program.
     loadFailed = false;

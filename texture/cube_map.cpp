@@ -1,12 +1,12 @@
 // The environment cube map built from six face files.
 #include "texture/texture.h"
 
-
 #include "image/image_readers.h"
 #include "platform/gl/gl_capabilities.h"
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
+#include "texture/picture_prefetch.h"
 #include "texture/texture_upload.h"
 
 namespace {
@@ -42,12 +42,6 @@ struct FaceSet {
     }
 };
 
-Image readFace(const char* facePath, const char* lowercasedExtension) {
-    Image face = readImageByExtension(facePath, lowercasedExtension);
-    if (face.pixels && !hasTransferFormat(face.bytesPerPixel)) releasePixels(face);
-    return face;
-}
-
 void lowercaseAscii(char* text) {
     for (; *text; ++text)
         if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
@@ -73,11 +67,11 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     bool allRead = true;
     for (int i = 0; i < CUBE_FACES; ++i) {
         faces.paths[i] = joinText(directory, FACES[i].word, faceExtension);
-        if (faces.paths[i]) faces.images[i] = readFace(faces.paths[i], lowercased);
+        if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
         if (i == BOTTOM_FACE && faces.paths[i] && !faces.images[i].pixels) {
             freeText(faces.paths[i]);
             faces.paths[i] = joinText(directory, BOTTOM_FALLBACK_WORD, faceExtension);
-            if (faces.paths[i]) faces.images[i] = readFace(faces.paths[i], lowercased);
+            if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
         }
         if (!faces.paths[i]) allRead = false;  // out of memory: no path to report
     }

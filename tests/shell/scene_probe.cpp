@@ -15,6 +15,8 @@ std::set<Scene*> living;
 char slots[256];
 int nextSlot = 0;
 bool wrongUse = false;
+int readAheads = 0;
+int readAheadStops = 0;
 
 bool exists(Scene* scene) {
     if (living.count(scene)) return true;
@@ -32,13 +34,22 @@ void reset() {
     living.clear();
     nextSlot = 0;
     wrongUse = false;
+    readAheads = 0;
+    readAheadStops = 0;
 }
 void scriptCreations(std::initializer_list<Creation> outcomes) { script.assign(outcomes.begin(), outcomes.end()); }
 void onCreation(std::function<void()> hook) { creationHook = std::move(hook); }
 int alive() { return static_cast<int>(living.size()); }
 bool misused() { return wrongUse; }
+int readAheadsStarted() { return readAheads; }
+int readAheadsStopped() { return readAheadStops; }
 
 }  // namespace sceneprobe
+
+// Reading ahead is counted, not logged: the double's log shows the Win32
+// calls and the Scene's own four.
+void readSceneFilesAhead() { ++readAheads; }
+void stopReadingSceneFiles() { ++readAheadStops; }
 
 // The Scene is opaque here: a distinct address stands for each one.
 Scene* createScene() {

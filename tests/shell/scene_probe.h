@@ -20,5 +20,8 @@ void onCreation(std::function<void()> hook);
 int alive();
 // True when a call reached a Scene that did not exist.
 bool misused();
+// Calls of readSceneFilesAhead and stopReadingSceneFiles.
+int readAheadsStarted();
+int readAheadsStopped();
 
 }  // namespace sceneprobe
