@@ -2,7 +2,7 @@
 #include "camera/camera.h"
 
 #include "platform/gl/gl_api.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 Camera::Camera()
     : invertMouseX(false),

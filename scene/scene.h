@@ -5,13 +5,13 @@
 #pragma once
 
 #include "scene/scene_files.h"
-#include "shell/timer.h"
+#include "state/timer.h"
+#include "texture/skybox_faces.h"
 #include "texture/texture.h"
 
 class Font;
 class Camera;
 
-constexpr int SKYBOX_FACE_COUNT = 6;
 constexpr int FPS_TEXT_SIZE = 116;
 
 class Scene {
@@ -58,7 +58,7 @@ public:
     Texture baseTexture;
     Texture bumpTexture;
     Texture sphereMapTexture;
-    Texture skyboxFaces[SKYBOX_FACE_COUNT];
+    Texture skyboxFaces[SKYBOX_FACES];
     Texture cubeMapTexture;
     int sphereMapSize = 128;
     // The side asked for in the settings; sphereMapSize is that side fitted

@@ -1,8 +1,8 @@
 #include "shell/window_proc.h"
 
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "shell/scene_calls.h"
-#include "shell/shell_state.h"
+#include "state/shell_state.h"
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -18,10 +18,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             PostQuitMessage(0);
             return 0;
         case WM_KEYDOWN:
-            if (wParam < 256) keyState.press(static_cast<int>(wParam));
+            if (wParam < 256 && !isWheelEntry(static_cast<int>(wParam))) keyState.press(static_cast<int>(wParam));
             return 0;
         case WM_KEYUP:
-            if (wParam < 256) keyState.release(static_cast<int>(wParam));
+            if (wParam < 256 && !isWheelEntry(static_cast<int>(wParam))) keyState.release(static_cast<int>(wParam));
             return 0;
         case WM_SIZE:
             // While the window is being built there is no Scene yet; it takes
@@ -44,8 +44,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // Exactly one notch counts; several at once, or a fraction of
             // one, do nothing.
             int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-            if (notches == 1) keyState.keys[VK_F13] = 1;
-            if (notches == -1) keyState.keys[VK_F14] = 1;
+            if (notches == 1) keyState.keys[WHEEL_FORWARD_ENTRY] = 1;
+            if (notches == -1) keyState.keys[WHEEL_BACKWARD_ENTRY] = 1;
             break;
         }
     }

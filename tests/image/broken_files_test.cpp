@@ -360,7 +360,7 @@ TEST_F(BrokenFiles, JpegDataTheLibraryCanStepOverStillDecodesQuietly) {
 }
 
 TEST_F(BrokenFiles, MissingFilesAndDirectoriesGiveEmptyImages) {
-    for (Reader reader : {readBmp, readTga, readJpeg, decodeJpeg}) {
+    for (Reader reader : {readBmp, readTga, readJpeg, readJpegTopRowFirst}) {
         EXPECT_EQ(reader(dir.file("absent").c_str()).pixels, nullptr);
         EXPECT_EQ(reader(dir.path().c_str()).pixels, nullptr) << "a directory";
         EXPECT_EQ(reader("").pixels, nullptr);

@@ -7,9 +7,9 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -19,7 +19,7 @@ class Commands : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

@@ -12,8 +12,8 @@
 #include "platform/gl/gl_api.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ class EmbmReference : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

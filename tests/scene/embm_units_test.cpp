@@ -6,9 +6,9 @@
 #include "platform/win32.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/scene/gl_trace.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -18,7 +18,7 @@ class EmbmUnits : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         buildScene();
         ASSERT_FALSE(loadFailed);
         frame();

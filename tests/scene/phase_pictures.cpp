@@ -9,7 +9,7 @@
 
 #include "platform/win32.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
 #include "scene/scene_files.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

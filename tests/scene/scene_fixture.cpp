@@ -13,11 +13,11 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "platform/gl/gl_capabilities.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 
 void resetProgramState() {
     win32double::reset();
@@ -101,7 +101,7 @@ long ScratchDirectory::fileSize(const std::string& relativePath) const {
 void SceneTest::SetUp() {
     resetProgramState();
     gl = std::make_unique<OffscreenGL>(800, 600);
-    if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+    REQUIRE_GL(*gl);
 }
 
 void SceneTest::TearDown() {

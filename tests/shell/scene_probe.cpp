@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "shell/scene_calls.h"
 
 namespace {
