@@ -257,13 +257,14 @@ int main(int argc, char** argv) {
     if (!runChild(self, "scene", scene) || !runChild(self, "empty", empty)) return 1;
 
     std::vector<Sample> scenes, empties;
-    std::vector<double> ratios, sceneTotals, floors;
+    std::vector<double> ratios, sceneTotals, floors, splashLeads;
     for (int round = 0; round < rounds; ++round) {
         if (!runChild(self, "scene", scene) || !runChild(self, "empty", empty)) return 1;
         const double sceneFrame = markOf(scene, "first frame");
         const double emptyFrame = markOf(empty, "first frame");
         const double decoded = empty.back().second - emptyFrame;
-        if (sceneFrame < 0 || emptyFrame < 0) {
+        const double splash = markOf(scene, "splash");
+        if (sceneFrame < 0 || emptyFrame < 0 || splash < 0) {
             std::fprintf(stderr, "a child never showed its first frame\n");
             return 1;
         }
@@ -272,17 +273,22 @@ int main(int argc, char** argv) {
         sceneTotals.push_back(sceneFrame);
         floors.push_back(emptyFrame + decoded);
         ratios.push_back(sceneFrame / (emptyFrame + decoded));
+        splashLeads.push_back(splash - emptyFrame);
     }
 
     printSteps("program start-up, each step", scenes);
     printSteps("empty window, then every data file decoded", empties);
     std::printf("\nstart-up to the first scene frame        %8.2f ms\n", median(sceneTotals));
     std::printf("empty window's first frame + decode      %8.2f ms\n", median(floors));
-    std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 2)\n",
+    std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 1.5)\n",
                 median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), rounds);
     std::printf("row: | start-up / (empty window + decode of every data file) (bench_startup) | %.2f (%.0f ms / %.0f ms) "
-                "| <= 2 |\n",
+                "| <= 1.5 |\n",
                 median(ratios), median(sceneTotals), median(floors));
+    std::printf("row: | splash on the screen - empty window's first frame (bench_startup) | %+.0f ms (min %+.0f, max %+.0f) "
+                "| <= +20 ms |\n",
+                median(splashLeads), *std::min_element(splashLeads.begin(), splashLeads.end()),
+                *std::max_element(splashLeads.begin(), splashLeads.end()));
     return 0;
 }
