@@ -1,5 +1,6 @@
 #include "texture/picture_prefetch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -46,10 +47,18 @@ bool copyPath(const char* path, char (&to)[PicturePrefetch::PATH_SIZE]) {
 
 PicturePrefetch::~PicturePrefetch() { finish(); }
 
+// On the worker: the picture, then a copy for every further use.
+void PicturePrefetch::decodeInto(Slot& slot) {
+    if (slot.uses <= 0) return;
+    slot.pictures[0] = decodeByExtension(slot.path);
+    slot.ready = 1;
+    while (slot.ready < slot.uses && copyPicture(slot.pictures[0], slot.pictures[slot.ready])) ++slot.ready;
+}
+
 void PicturePrefetch::read(File& file) {
-    file.main.picture = decodeByExtension(file.main.path);
-    if (!file.hasFallback || file.main.picture.pixels) return;
-    file.fallback.picture = decodeByExtension(file.fallback.path);
+    decodeInto(file.main);
+    if (!file.hasFallback || file.main.pictures[0].pixels) return;
+    decodeInto(file.fallback);
     file.fallbackRead = true;
 }
 
@@ -59,9 +68,9 @@ void PicturePrefetch::start(const Request* requests, int count) {
         File& file = files[fileCount];
         file = File{};
         if (!copyPath(requests[i].path, file.main.path)) continue;
-        file.main.usesLeft = requests[i].uses;
+        file.main.uses = std::clamp(requests[i].uses, 0, MAX_USES);
         file.hasFallback = requests[i].fallbackPath && copyPath(requests[i].fallbackPath, file.fallback.path);
-        if (file.hasFallback) file.fallback.usesLeft = requests[i].fallbackUses;
+        if (file.hasFallback) file.fallback.uses = std::clamp(requests[i].fallbackUses, 0, MAX_USES);
         try {
             file.worker = std::thread(read, std::ref(file));
         } catch (const std::system_error&) {
@@ -72,15 +81,15 @@ void PicturePrefetch::start(const Request* requests, int count) {
 }
 
 bool PicturePrefetch::handOut(Slot& slot, Image& picture) {
-    if (slot.usesLeft <= 0) return false;
-    if (slot.usesLeft == 1) {
-        picture = slot.picture;
-        slot.picture.pixels = nullptr;
-    } else if (!copyPicture(slot.picture, picture)) {
-        return false;
-    }
-    --slot.usesLeft;
+    if (slot.handedOut >= slot.ready) return false;
+    picture = slot.pictures[slot.handedOut];
+    slot.pictures[slot.handedOut].pixels = nullptr;
+    ++slot.handedOut;
     return true;
+}
+
+void PicturePrefetch::release(Slot& slot) {
+    for (Image& picture : slot.pictures) releasePixels(picture);
 }
 
 bool PicturePrefetch::take(const char* path, Image& picture) {
@@ -101,8 +110,8 @@ bool PicturePrefetch::take(const char* path, Image& picture) {
 void PicturePrefetch::finish() {
     for (int i = 0; i < fileCount; ++i) {
         if (files[i].worker.joinable()) files[i].worker.join();
-        releasePixels(files[i].main.picture);
-        releasePixels(files[i].fallback.picture);
+        release(files[i].main);
+        release(files[i].fallback);
     }
     fileCount = 0;
 }

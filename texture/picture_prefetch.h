@@ -5,8 +5,8 @@
 // Each file has its own std::thread. The main thread joins a file's thread
 // the first time it asks for that file, and finish() joins every thread, so
 // none outlives the set-up that started them. Every file is decoded once;
-// a file asked for by two loaders (a skybox face and the cube map face of
-// the same name) is handed out as a copy to all but the last.
+// a file asked for by several loaders (a skybox face and the cube-map face
+// of the same name) is copied on its thread, one picture for each.
 //
 // A file that could not be read (missing, broken, of a kind without a
 // transfer format) is handed out as an empty picture, just as reading it
@@ -21,9 +21,9 @@
 
 class PicturePrefetch {
 public:
-    // One file to read. `uses` is how many loaders will ask for it. A
-    // fallback, when given, is read on the same thread only if the file gives
-    // no picture, and is asked for `fallbackUses` times at most.
+    // One file to read. `uses` is how many loaders will ask for it (at most
+    // MAX_USES). A fallback, when given, is read on the same thread only if
+    // the file gives no picture, and is asked for `fallbackUses` times at most.
     struct Request {
         const char* path = nullptr;
         int uses = 1;
@@ -31,6 +31,7 @@ public:
         int fallbackUses = 0;
     };
     static constexpr int MAX_FILES = 12;
+    static constexpr int MAX_USES = 4;
     static constexpr int PATH_SIZE = 256;
 
     PicturePrefetch() = default;
@@ -52,10 +53,14 @@ public:
     int runningThreads() const;
 
 private:
+    // The pictures of one file, one for each use; `ready` of them were made
+    // (fewer when memory ran out for a copy), `handedOut` given away.
     struct Slot {
         char path[PATH_SIZE] = {};
-        int usesLeft = 0;
-        Image picture;
+        int uses = 0;
+        int ready = 0;
+        int handedOut = 0;
+        Image pictures[MAX_USES];
     };
     struct File {
         Slot main;
@@ -65,7 +70,9 @@ private:
         std::thread worker;
     };
     static void read(File& file);
-    bool handOut(Slot& slot, Image& picture);
+    static void decodeInto(Slot& slot);
+    static bool handOut(Slot& slot, Image& picture);
+    static void release(Slot& slot);
 
     File files[MAX_FILES];
     int fileCount = 0;

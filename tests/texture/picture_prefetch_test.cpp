@@ -1,5 +1,5 @@
-// The read-ahead on its own: how often a file is handed out, copies against
-// the original, the fallback read only for a file that gives no picture, and
+// The read-ahead on its own: how often a file is handed out, a picture of its
+// own for each loader, the fallback read only for a file that gives no picture, and
 // nothing left to take (and no thread joinable) once finished.
 #include <gtest/gtest.h>
 #include <dirent.h>
@@ -63,7 +63,7 @@ protected:
     PicturePrefetch prefetch;
 };
 
-TEST_F(PicturePrefetchTest, EachFileIsHandedOutAsOftenAsAnnouncedCopiesFirst) {
+TEST_F(PicturePrefetchTest, EachFileIsHandedOutAsOftenAsAnnouncedEachLoaderItsOwnPicture) {
     const std::string a = file("a.bmp"), b = file("b.bmp");
     PicturePrefetch::Request requests[] = {{a.c_str(), 2}, {b.c_str(), 1}};
     prefetch.start(requests, 2);
