@@ -1,6 +1,6 @@
 // The read-ahead on its own: how often a file is handed out, a picture of its
-// own for each loader, the fallback read only for a file that gives no picture, and
-// nothing left to take (and no thread joinable) once finished.
+// own for each loader, the fallback read only for a file that gives no
+// picture, and nothing left to take (and no thread joinable) once finished.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <unistd.h>
