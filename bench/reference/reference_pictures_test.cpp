@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        buildSceneAndFrame();
         referenceGL = std::make_unique<ReferenceContext>(800, 600);
         ASSERT_TRUE(referenceGL->ok()) << referenceGL->error();
         reference = std::make_unique<ReferenceScene>(*referenceGL, displayState.bumpiness);

@@ -15,16 +15,8 @@
 
 namespace {
 
-class Commands : public SceneTest {
+class Commands : public BuiltSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
-    }
-
     // Mean distance of the bump texture's red and green from the flat 127.
     double bumpContrast() {
         int w = 0, h = 0;

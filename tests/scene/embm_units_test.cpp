@@ -14,15 +14,8 @@
 
 namespace {
 
-class EmbmUnits : public SceneTest {
+class EmbmUnits : public BuiltSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
-    }
     std::vector<GLCall> recordFrame() {
         return recordCalls([&] { frame(); });
     }

@@ -76,9 +76,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame(0.1);  // the first frame takes as long as a slow one
+        buildSceneAndFrame(0.1);  // the first frame takes as long as a slow one
     }
     std::vector<PrintedText> recordTexts() {
         std::vector<GLCall> calls = recordCalls([&] { frame(); });

@@ -30,9 +30,7 @@ protected:
         ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
             << "ImageMagick's convert reads the reference pictures; install imagemagick";
         dir = std::make_unique<ScratchDirectory>();
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        buildSceneAndFrame();
     }
     void TearDown() override {
         destroyScene();

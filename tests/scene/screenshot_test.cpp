@@ -22,9 +22,7 @@ protected:
         SceneTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         dir = std::make_unique<ScratchDirectory>();
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        buildSceneAndFrame();
     }
     void TearDown() override {
         destroyScene();
