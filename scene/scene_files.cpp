@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/data_folder.h"
 #include "texture/picture_prefetch.h"
 
 namespace {
@@ -12,7 +13,11 @@ PicturePrefetch reading;
 
 void startReadingSceneFiles() {
     finishReadingSceneFiles();
-    const std::string directory = SKYBOX_DIRECTORY;
+    // The paths the loaders will ask for: in the data folder the shell found.
+    const std::string font = DataPath(FONT_PATH).c_str();
+    const std::string base = DataPath(BASE_PATH).c_str();
+    const std::string bump = DataPath(BUMP_PATH).c_str();
+    const std::string directory = DataPath(SKYBOX_DIRECTORY).c_str();
     const std::string dotExtension = std::string(".") + SKYBOX_EXTENSION;
     auto face = [&](const char* word) { return directory + word + dotExtension; };
     const std::string faces[] = {face("right"), face("left"), face("top"), face("back"), face("front")};
@@ -21,9 +26,9 @@ void startReadingSceneFiles() {
     // Each face is loaded twice, as a skybox face and as a cube-map face;
     // "down." stands in for a "bottom." file that gives no picture.
     PicturePrefetch::Request requests[] = {
-        {FONT_PATH, 1},
-        {BASE_PATH, 1},
-        {BUMP_PATH, 1},
+        {font.c_str(), 1},
+        {base.c_str(), 1},
+        {bump.c_str(), 1},
         {faces[0].c_str(), 2},
         {faces[1].c_str(), 2},
         {faces[2].c_str(), 2},

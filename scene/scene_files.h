@@ -1,6 +1,7 @@
-// The picture files of a Scene set-up, and their decoding ahead of it on
-// worker threads, from the moment the shell knows it will build a Scene
-// until the set-up has loaded them.
+// The picture files of a Scene set-up (below the data folder of
+// state/data_folder.h), and their decoding ahead of it on worker threads,
+// from the moment the shell knows it will build a Scene until the set-up has
+// loaded them.
 #pragma once
 
 constexpr const char* FONT_PATH = "data/font.bmp";

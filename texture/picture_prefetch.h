@@ -32,7 +32,7 @@ public:
     };
     static constexpr int MAX_FILES = 12;
     static constexpr int MAX_USES = 4;
-    static constexpr int PATH_SIZE = 256;
+    static constexpr int PATH_SIZE = 4096;  // a full path below the data folder
 
     PicturePrefetch() = default;
     ~PicturePrefetch();

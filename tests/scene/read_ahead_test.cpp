@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
 #include "scene/scene_files.h"
+#include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -72,8 +74,11 @@ protected:
     // One set-up in the current directory; the threads of the read-ahead are
     // counted before it and after it. With AheadThenFilesRemoved the files
     // are taken away once decoded, before the set-up starts (all but one).
-    Loaded load(Reading reading) {
+    // With `folder` the data are found there (as the shell's search gives
+    // them) while the working directory is elsewhere.
+    Loaded load(Reading reading, const std::string& folder = "") {
         resetProgramState();
+        std::snprintf(dataFolder, sizeof dataFolder, "%s", folder.c_str());
         const int before = threadsOfThisProcess();
         if (reading != Reading::InEachLoader) startReadingSceneFiles();
         if (reading == Reading::AheadThenFilesRemoved) {
@@ -81,7 +86,8 @@ protected:
             // The skybox asks whether "bottom." opens before it loads that
             // face, so that file stays.
             for (const char* file : SCENE_FILES)
-                if (std::string(file) != "opengl/bottom.jpg") EXPECT_EQ(unlink(("data/" + std::string(file)).c_str()), 0) << file;
+                if (std::string(file) != "opengl/bottom.jpg")
+                    EXPECT_EQ(unlink((folder + "data/" + std::string(file)).c_str()), 0) << file;
         }
         buildScene();
         EXPECT_EQ(sceneFileThreads(), 0) << "a decoding thread is still joinable after the set-up";
@@ -114,6 +120,7 @@ protected:
             loaded.textures.push_back(levels);
         }
         destroyScene();
+        dataFolder[0] = '\0';
         return loaded;
     }
 };
@@ -136,6 +143,20 @@ TEST_F(SceneReadAhead, TexturesMatchReadingEachFileInItsLoader) {
         SCOPED_TRACE(reading == Reading::Ahead ? "read ahead" : "read ahead, files removed before the set-up");
         ScratchDirectory dir;
         const Loaded ahead = load(reading);
+        EXPECT_FALSE(ahead.failed);
+        EXPECT_TRUE(ahead.boxes.empty());
+        ASSERT_EQ(ahead.textures.size(), serial.textures.size());
+        for (std::size_t i = 0; i < serial.textures.size(); ++i)
+            EXPECT_TRUE(ahead.textures[i] == serial.textures[i]) << "texture " << i << " differs";
+    }
+    // The same with the data in a folder of their own and the working
+    // directory elsewhere.
+    for (Reading reading : {Reading::Ahead, Reading::AheadThenFilesRemoved}) {
+        SCOPED_TRACE(reading == Reading::Ahead ? "data folder, read ahead" : "data folder, files removed");
+        ScratchDirectory dir;
+        ASSERT_EQ(chdir("/"), 0);
+        const Loaded ahead = load(reading, dir.path() + "/");
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
         EXPECT_FALSE(ahead.failed);
         EXPECT_TRUE(ahead.boxes.empty());
         ASSERT_EQ(ahead.textures.size(), serial.textures.size());
