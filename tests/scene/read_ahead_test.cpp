@@ -85,9 +85,11 @@ protected:
             EXPECT_TRUE(waitForThreads(before)) << "decoding never ended";
             // The skybox asks whether "bottom." opens before it loads that
             // face, so that file stays.
-            for (const char* file : SCENE_FILES)
-                if (std::string(file) != "opengl/bottom.jpg")
+            for (const char* file : SCENE_FILES) {
+                if (std::string(file) != "opengl/bottom.jpg") {
                     EXPECT_EQ(unlink((folder + "data/" + std::string(file)).c_str()), 0) << file;
+                }
+            }
         }
         buildScene();
         EXPECT_EQ(sceneFileThreads(), 0) << "a decoding thread is still joinable after the set-up";
@@ -203,8 +205,9 @@ TEST_F(SceneReadAhead, MissingOrBrokenFilesGiveTheSameMessagesInTheSameOrder) {
         for (Reading reading : {Reading::InEachLoader, Reading::Ahead}) {
             ScratchDirectory dir(c.missing);
             for (const std::string& file : c.broken) dir.writeFile(file, "not a picture at all");
-            if (c.downFromBottom)
+            if (c.downFromBottom) {
                 ASSERT_EQ(symlink(bottomPicture.c_str(), "data/opengl/down.jpg"), 0);
+            }
             results[reading == Reading::Ahead] = load(reading);
         }
         const Loaded& serial = results[0];
