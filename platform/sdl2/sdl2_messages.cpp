@@ -6,7 +6,8 @@
 // Alt is held, for Alt itself and for F10), the left and right buttons into
 // WM_LBUTTON*/WM_RBUTTON*, each wheel event into one WM_MOUSEWHEEL of 120 per
 // notch, size changes into WM_SIZE, focus and minimizing into WM_ACTIVATE
-// (minimized in the high word), the close button into WM_CLOSE.
+// (minimized in the high word; a lost focus also WM_KILLFOCUS), the close
+// button into WM_CLOSE.
 // DispatchMessage calls the procedure of the window's class.
 // What it lacks: message filters (every call takes any message), WM_CHAR
 // (TranslateMessage does nothing), WM_MOUSEMOVE and the middle button;
@@ -18,9 +19,6 @@
 using namespace sdl2;
 
 namespace {
-
-const WPARAM WA_INACTIVE = 0;
-const WPARAM WA_ACTIVE = 1;
 
 LPARAM pointParam(int x, int y) {
     return static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(y)) << 16) | static_cast<WORD>(x));
@@ -89,7 +87,9 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
             post(window, WM_ACTIVATE, WA_ACTIVE | minimizedWord, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // As Windows sends them: deactivated, then the focus gone.
             post(window, WM_ACTIVATE, WA_INACTIVE | minimizedWord, 0);
+            post(window, WM_KILLFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             post(window, WM_CLOSE, 0, 0);

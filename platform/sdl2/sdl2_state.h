@@ -21,6 +21,7 @@ struct WindowClass {
 
 struct State {
     bool videoReady = false;
+    bool videoMissing = false;  // tried, and no display was found
     std::vector<WindowClass> classes;
 
     // The one window. Handles are checked against these before use, so that a
@@ -45,7 +46,9 @@ struct State {
 
 State& state();
 
-// Initialises SDL's video subsystem once; false when there is no display.
+// Initialises SDL's video subsystem once; false when there is no display
+// (also when SDL found only a driver that shows nothing and SDL_VIDEODRIVER
+// did not ask for it). Says so on the standard error stream, once.
 bool ensureVideo();
 
 // The frame that AdjustWindowRectEx adds for a style and CreateWindowEx takes

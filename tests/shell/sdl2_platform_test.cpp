@@ -245,7 +245,7 @@ TEST_F(Sdl2Platform, EventsBecomeWindowMessages) {
         {"new size", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, id, 640, 480), {{WM_SIZE, (480 << 16) | 640}}},
         {"minimized", windowEvent(SDL_WINDOWEVENT_MINIMIZED, id), {{WM_ACTIVATE, 1 << 16}, {WM_SIZE, 0}}},
         {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id), {{WM_ACTIVATE, 1}}},
-        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id), {{WM_ACTIVATE, 0}}},
+        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id), {{WM_ACTIVATE, 0}, {WM_KILLFOCUS, 0}}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
