@@ -109,6 +109,9 @@ private:
     // Where the client area's top-left corner was on the screen at the last
     // look; the pinned cursor and a drag's anchor move with it.
     POINT windowOrigin;
+    // The cursor was put at the pin point while the window had the focus;
+    // cleared while another window has it.
+    bool pinnedInFocus = true;
     static POINT clientOrigin();
     void followWindow();
     // The second keys of the four actions the mouse buttons drive in q3 mode.

@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "camera/camera_amounts.h"
 #include "shell/key_state.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -82,9 +83,20 @@ void Camera::followWindow() {
 }
 
 // Moving the mouse right turns right, moving it down looks down; the cursor
-// goes back to the pin point.
+// goes back to the pin point. While another window has the focus the cursor
+// is the user's: nothing turns and nothing pins it; when the focus comes
+// back it is pinned again before it turns anything.
 void Camera::turnByCapturedCursor(CameraAmounts& a) {
+    if (!shellState.windowFocused) {
+        pinnedInFocus = false;
+        return;
+    }
     const POINT pin = pinPoint();
+    if (!pinnedInFocus) {
+        pinnedInFocus = true;
+        SetCursorPos(pin.x, pin.y);
+        return;
+    }
     const POINT cursor = cursorOr(pin);
     const float turnX = pixelsToTurn(pin.x, cursor.x);
     if (invertMouseX) {

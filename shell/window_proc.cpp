@@ -39,7 +39,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // The high word is non-zero while the window is minimized.
             shellState.windowActive = HIWORD(wParam) == 0;
             // An inactive window gets no key-up for what is held now.
-            if (LOWORD(wParam) == WA_INACTIVE) keyState.releaseAll();
+            shellState.windowFocused = LOWORD(wParam) != WA_INACTIVE;
+            if (!shellState.windowFocused) keyState.releaseAll();
             return 0;
         case WM_KILLFOCUS:
             keyState.releaseAll();

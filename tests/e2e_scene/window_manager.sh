@@ -6,6 +6,8 @@
 # - moved (`xdotool windowmove`): the pointer is pinned at the new centre,
 #   the move turns nothing, and the mouse turns the view the way it goes;
 # - maximized and restored: the picture and the pin follow;
+# - Alt+Tab to another window: the pointer is free there, and back it is
+#   pinned again without turning the view;
 # - Alt+Tab to another window while walking (S held, let go before Alt), and
 #   back: the camera has stopped;
 # - keypad 2 held without NumLock (backward), NumLock toggled, keypad 2 let
@@ -104,20 +106,29 @@ e2e_log "moved to $(e2e_geometry "$window" | cut -d' ' -f3-), pointer pinned at 
 
 # 20 pixels right turn 0.1 radians right: the sky moves about 75 pixels left
 # (a focal length of 724 pixels for 45 degrees over 600); back again, the
-# view is as it was.
-xdotool mousemove_relative -- 20 0
-sleep "$GAP"
-expect_pinned "turned right"
-shot
-read -r dx residual < <("$SHIFT" "$moved" "$SHOT")
-e2e_log "20 pixels right: the picture moved by $dx (residual $residual)"
-[ "$dx" -ge -110 ] && [ "$dx" -le -45 ] || e2e_fail "20 pixels right moved the picture by $dx, not about -75"
-xdotool mousemove_relative -- -20 0
-sleep "$GAP"
-expect_pinned "turned back"
-shot
-read -r dx residual < <("$SHIFT" "$moved" "$SHOT")
-[ "$dx" -ge -1 ] && [ "$dx" -le 1 ] || e2e_fail "20 pixels back left the picture moved by $dx"
+# view is as it was. A motion that lands between the program's reading of
+# the pointer and its putting it back is lost (so with any pinned pointer,
+# and likelier on a loaded machine): then the same motion is made again, up
+# to three times.
+# turn DX LOW HIGH: moves the mouse DX pixels sideways until the picture has
+# moved by LOW to HIGH pixels from the one after the window's move.
+turn() {
+    local tries
+    for tries in 1 2 3; do
+        xdotool mousemove_relative -- "$1" 0
+        sleep "$GAP"
+        expect_pinned "turned by $1"
+        shot
+        read -r dx residual < <("$SHIFT" "$moved" "$SHOT")
+        e2e_log "$1 pixels sideways: the picture is $dx from where it was (residual $residual)"
+        [ "$dx" -ge "$2" ] && [ "$dx" -le "$3" ] && return 0
+        # Only a lost motion is made again: the view as it was before it.
+        [ "$dx" -ge "$4" ] && [ "$dx" -le "$5" ] || break
+    done
+    e2e_fail "$1 pixels sideways moved the picture to $dx, not to $2 ... $3"
+}
+turn 20 -110 -45 -1 1
+turn -20 -1 1 -110 -45
 
 "$MAXIMIZE" "$window" on || e2e_fail "could not ask for the maximized window"
 wait_geometry "^1[0-9][0-9][0-9] [0-9]+ " "maximized"
@@ -136,7 +147,7 @@ shot
 e2e_log "restored to $(e2e_geometry "$window")"
 
 # Another program's window to switch to.
-xmessage -geometry +1300+850 "another program" &
+xmessage -geometry +100+850 "another program" &
 E2E_HELPER_PIDS+=($!)
 other=$(e2e_wait_window '^xmessage$')
 sleep 0.5
@@ -157,6 +168,27 @@ alt_tab() {
     sleep 0.2
     xdotool keyup alt
 }
+
+# Away, the pointer is the user's: put over the other window it stays there.
+# Back, it is pinned again, and its trip has not turned the view.
+shot
+before=$SHOT
+alt_tab
+wait_focus "$other" "Alt+Tab"
+sleep "$GAP"  # for the program to hear of it
+read -r w h x y < <(e2e_geometry "$other")
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+sleep "$(awk -v g="$GAP" 'BEGIN { print (3 * g > 0.5) ? 3 * g : 0.5 }')"
+eval "$(xdotool getmouselocation --shell)"
+[ "$X $Y" = "$((x + w / 2)) $((y + h / 2))" ] ||
+    e2e_fail "over another window the pointer was taken to ($X, $Y)"
+alt_tab
+wait_focus "$window" "Alt+Tab back"
+expect_pinned "back from another window"
+sleep "$GAP"
+shot
+same "$before" "$SHOT" || e2e_fail "coming back from another window turned the view"
+e2e_log "the pointer is free over another window, and pinned again back"
 
 # A key held from the reset view, let go in some way: the camera stops.
 stops_after() {

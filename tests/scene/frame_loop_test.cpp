@@ -304,6 +304,44 @@ TEST_F(FrameLoop, MovedWindowIsFollowed) {
               0);
 }
 
+// While another window has the focus the q3 cursor is the user's: it is not
+// pinned and turns nothing; when the focus comes back it is pinned again
+// without turning the view, and then turns it as before.
+TEST_F(FrameLoop, CursorIsFreeWhileAnotherWindowHasTheFocus) {
+    auto forward = std::make_shared<Vector3>();
+    auto remember = [forward] { *forward = current().camera->forward; };
+    auto turned = [forward] {
+        const Vector3& f = current().camera->forward;
+        return std::fabs(f.x - forward->x) + std::fabs(f.y - forward->y) + std::fabs(f.z - forward->z);
+    };
+    auto isAt = [](int x, int y) {
+        POINT p = win32double::cursorPosition();
+        return p.x == x && p.y == y;
+    };
+    EXPECT_EQ(run({
+                  [] {},
+                  [=] {
+                      remember();
+                      win32double::queueMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+                      win32double::queueMessage(WM_KILLFOCUS, 0, 0);
+                      win32double::moveCursor(50, 60);
+                  },
+                  [] { win32double::moveCursor(1500, 900); },
+                  [=] {
+                      EXPECT_TRUE(isAt(1500, 900)) << "the cursor is left where the user put it";
+                      EXPECT_LT(turned(), 1e-6f);
+                      win32double::queueMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(408, 331)) << "pinned again at the client area's centre";
+                      EXPECT_LT(turned(), 1e-6f) << "coming back turns nothing";
+                      win32double::moveCursor(408 + 20, 331);
+                  },
+                  [=] { EXPECT_GT(turned(), 0.05f) << "the mouse turns the view again"; },
+              }),
+              0);
+}
+
 // In 3ds mode a click shorter than a frame starts no drag (the cursor is never
 // hidden or moved); a button down at the frame does.
 TEST_F(FrameLoop, ClickBetweenFramesStartsNoDrag) {
