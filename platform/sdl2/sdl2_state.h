@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct State {
     SDL_DisplayMode mode{};
 
     std::deque<MSG> queue;
+    std::array<Uint32, SDL_NUM_SCANCODES> pressTime{};  // of each key's last fresh press
     int cursorCount = 0;
 };
 
