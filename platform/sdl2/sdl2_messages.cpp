@@ -2,13 +2,13 @@
 //
 // What it does: PeekMessage hands out posted messages first, then turns the
 // waiting SDL events into Win32 messages for the window: keys into
-// WM_KEYDOWN/WM_KEYUP with virtual-key codes (a "repeat" sooner than any
-// keyboard repeats is a second tap: a key-up and a fresh key-down) (WM_SYSKEYDOWN/WM_SYSKEYUP while
-// Alt is held, for Alt itself and for F10), the left and right buttons into
-// WM_LBUTTON*/WM_RBUTTON*, each wheel event into one WM_MOUSEWHEEL of 120 per
-// notch, size changes into WM_SIZE, focus and minimizing into WM_ACTIVATE
-// (minimized in the high word; a lost focus also WM_KILLFOCUS), the close
-// button into WM_CLOSE.
+// WM_KEYDOWN/WM_KEYUP with virtual-key codes (WM_SYSKEYDOWN/WM_SYSKEYUP while
+// Alt is held, for Alt itself and for F10; a "repeat" sooner than any
+// keyboard repeats is a second tap: a key-up, then a fresh key-down), the
+// left and right buttons into WM_LBUTTON*/WM_RBUTTON*, each wheel event into
+// one WM_MOUSEWHEEL of 120 per notch, size changes into WM_SIZE, focus and
+// minimizing into WM_ACTIVATE (minimized in the high word; a lost focus also
+// WM_KILLFOCUS), the close button into WM_CLOSE.
 // DispatchMessage calls the procedure of the window's class.
 // What it lacks: message filters (every call takes any message), WM_CHAR
 // (TranslateMessage does nothing), WM_MOUSEMOVE and the middle button;

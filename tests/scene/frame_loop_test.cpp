@@ -246,7 +246,7 @@ TEST_F(FrameLoop, HeldKeysStopHoweverTheyAreLetGo) {
 
 // The window moved by the window manager: the pinned cursor goes to the new
 // centre of the client area without turning the view, and a 3ds drag's anchor
-// moves with the window.
+// moves with the window and stays inside it when it shrinks.
 TEST_F(FrameLoop, MovedWindowIsFollowed) {
     auto forward = std::make_shared<Vector3>();
     auto remember = [forward] { *forward = current().camera->forward; };
@@ -294,11 +294,17 @@ TEST_F(FrameLoop, MovedWindowIsFollowed) {
                   [=] {
                       EXPECT_TRUE(isAt(1000, 400)) << cursorAt(1000, 400);
                       EXPECT_LT(turned(), 1e-6f) << "the move is no drag";
+                      // Smaller than where the drag began: the anchor stays
+                      // inside, at the client area's far corner.
+                      size(50, 40);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(908 + 49, 231 + 39)) << cursorAt(957, 270);
                       buttonUp();
                   },
                   [=] {
                       EXPECT_FALSE(current().camera->dragging);
-                      EXPECT_TRUE(isAt(1000, 400)) << cursorAt(1000, 400);
+                      EXPECT_TRUE(isAt(957, 270)) << cursorAt(957, 270);
                   },
               }),
               0);
