@@ -2,8 +2,8 @@
 #include "camera/camera.h"
 
 #include "platform/gl/gl_api.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 
 Camera::Camera()
     : invertMouseX(false),

@@ -2,6 +2,7 @@
 // key bindings and the two mouse modes ("q3": captured cursor, "3ds": drags).
 #pragma once
 
+#include "camera/camera_modes.h"
 #include "math/matrix4.h"
 #include "math/vector3.h"
 #include "platform/win32.h"
@@ -27,17 +28,9 @@ enum CameraAction {
     CameraActionCount
 };
 
-// Bit of cameraMode that makes the camera turn about `center`; the low eight
-// bits choose the rotation model (1 walk, 2 walk 2, 3 fly, else walk).
-constexpr int ORBIT_BIT = 0x100;
-constexpr int ROTATION_MODEL_MASK = 0xFF;
 
 // A binding slot without a key.
 constexpr unsigned char NO_KEY = 255;
-
-// KeyState entries of one wheel notch forward and backward.
-constexpr int WHEEL_FORWARD_ENTRY = 124;
-constexpr int WHEEL_BACKWARD_ENTRY = 125;
 
 struct CameraAmounts;
 

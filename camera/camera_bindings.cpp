@@ -1,7 +1,7 @@
 // The key binding table and the held test of an action.
 #include "camera/camera.h"
 
-#include "shell/key_state.h"
+#include "state/key_state.h"
 
 void Camera::bindKeys() {
     for (auto& row : bindings)

@@ -7,8 +7,8 @@
 // drag hides once when it starts and shows once when it ends.
 #include "camera/camera.h"
 #include "camera/camera_amounts.h"
-#include "shell/key_state.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/shell_state.h"
 
 namespace {
 

@@ -27,5 +27,8 @@ function(embm_test name)
   if(T_GL)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+  # A test program whose GL tests were skipped for want of a context ends
+  # with 77 (tests/support/offscreen_gl.cpp): ctest's summary lists it among
+  # the tests that did not run, not as a pass.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" SKIP_RETURN_CODE 77)
 endfunction()

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/startup_steps.h"
+#include "state/startup_steps.h"
 
 namespace {
 

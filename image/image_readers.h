@@ -32,4 +32,4 @@ Image readJpeg(const char* path);
 // byte per pixel, colour and Adobe CMYK or YCCK inks as RGB. A file that the
 // library cannot decode, that ends early, or whose four components follow no
 // Adobe convention gives an empty Image.
-Image decodeJpeg(const char* path);
+Image readJpegTopRowFirst(const char* path);

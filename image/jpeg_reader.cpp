@@ -1,9 +1,10 @@
 // JPEG files through libjpeg: the standard file source, default
 // decompression parameters, one pass of scanlines into the Image's block,
-// each scanline written straight to its row (bottom row first for readJpeg).
+// each scanline written straight to its row: bottom row first for readJpeg,
+// the file's order for readJpegTopRowFirst.
 //
 // The library reports fatal errors through error_exit, which must not
-// return. Ours jumps back to decodeJpeg's decoding step, so that a corrupt
+// return. Ours jumps back to decodeRows's decoding step, so that a corrupt
 // file counts as unreadable instead of ending the process. Warnings are
 // kept quiet and decoding goes on, except the warning that the file ended
 // early: a picture padded with invented data is not the file's picture.
@@ -174,6 +175,6 @@ Image decodeRows(const char* path, bool bottomRowFirst) {
 
 }  // namespace
 
-Image decodeJpeg(const char* path) { return decodeRows(path, false); }
+Image readJpegTopRowFirst(const char* path) { return decodeRows(path, false); }
 
 Image readJpeg(const char* path) { return decodeRows(path, true); }

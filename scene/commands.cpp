@@ -6,8 +6,8 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ bool takeKey(int key) {
 
 int nextCameraMode(int mode) {
     switch (mode) {
-    case 1: return 257;
-    case 257: return 259;
-    default: return 1;
+    case CAMERA_WALK: return CAMERA_WALK_ORBIT;
+    case CAMERA_WALK_ORBIT: return CAMERA_FLY_ORBIT;
+    default: return CAMERA_WALK;
     }
 }
 

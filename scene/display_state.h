@@ -3,9 +3,11 @@
 // window/full-screen toggle that rebuilds the Scene.
 #pragma once
 
+#include "camera/camera_modes.h"
+
 struct DisplayState {
     int phase = 8;                // 1..11, what the main pass shows
-    int cameraMode = 257;         // handed to the camera update; 0x100 is the orbit bit
+    int cameraMode = CAMERA_WALK_ORBIT;  // handed to the camera update
     float bumpiness = 1.0f;       // scale of the bump texture
     bool mouseModeQ3 = true;      // true: q3 mouse mode, false: 3ds mouse mode
     bool showSphereMap = false;   // the 256 x 256 sphere-map quad in the lower-left corner

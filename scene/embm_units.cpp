@@ -9,7 +9,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
 
 namespace {

@@ -44,6 +44,9 @@ void Scene::renderSphereMapPass() {
 }
 
 void Scene::drawMainPass() {
+    // The sphere-map pass left the viewport and the projection at the map's
+    // square: resize sets the window's again (with the size unchanged it
+    // does nothing else).
     resize(viewportWidth, viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     camera->loadViewMatrix();
@@ -66,8 +69,8 @@ void Scene::drawMainPass() {
         glDisable(GL_TEXTURE_GEN_T);
     }
     if (phase >= 3) {
-        GLuint faces[SKYBOX_FACE_COUNT];
-        for (int i = 0; i < SKYBOX_FACE_COUNT; ++i) faces[i] = skyboxFaces[i].textureId;
+        GLuint faces[SKYBOX_FACES];
+        for (int i = 0; i < SKYBOX_FACES; ++i) faces[i] = skyboxFaces[i].textureId;
         drawSkybox(faces, SKYBOX_HALF_SIZE);
     }
 }

@@ -4,13 +4,13 @@
 // set-up is signalled through loadFailed, not by the constructor.
 #pragma once
 
-#include "shell/timer.h"
+#include "state/timer.h"
+#include "texture/skybox_faces.h"
 #include "texture/texture.h"
 
 class Font;
 class Camera;
 
-constexpr int SKYBOX_FACE_COUNT = 6;
 constexpr int FPS_TEXT_SIZE = 116;
 // The height map of the bump texture, read again at every M or N press.
 constexpr const char* BUMP_PATH = "data/bump.jpg";
@@ -59,7 +59,7 @@ public:
     Texture baseTexture;
     Texture bumpTexture;
     Texture sphereMapTexture;
-    Texture skyboxFaces[SKYBOX_FACE_COUNT];
+    Texture skyboxFaces[SKYBOX_FACES];
     Texture cubeMapTexture;
     int sphereMapSize = 128;
     // The side asked for in the settings; sphereMapSize is that side fitted

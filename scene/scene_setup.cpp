@@ -6,16 +6,15 @@
 #include "camera/camera.h"
 #include "font/font.h"
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
-#include "shell/render_settings.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
-#include "shell/startup_steps.h"
+#include "state/load_failed.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
+#include "state/startup_steps.h"
 #include "texture/skybox_faces.h"
 
 namespace {
@@ -117,7 +116,7 @@ void Scene::fitSphereMapSize(int width, int height) {
 void Scene::loadResources() {
     int width = 0, height = 0;
     windowSize(width, height);
-    const bool ownFramebuffer = glFeatures.framebufferObject;
+    const bool ownFramebuffer = glCaps.framebufferObject;
     fitSphereMapSize(ownFramebuffer ? 0 : width, ownFramebuffer ? 0 : height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     if (ownFramebuffer && !sphereMapTexture.framebuffer) {

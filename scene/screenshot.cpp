@@ -9,7 +9,7 @@
 
 #include "image/bmp_writer.h"
 #include "platform/gl/gl_api.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
 
 void Scene::saveScreenshot(int x, int y, int width, int height) {

@@ -9,10 +9,10 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/frame_rate.h"
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 void Scene::drawTextOverlay() {
     glEnable(GL_TEXTURE_2D);

@@ -3,11 +3,11 @@
 // context and Scene in the other display mode.
 #include "shell/win_main.h"
 
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "shell/scene_calls.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
-#include "shell/startup_steps.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
+#include "state/startup_steps.h"
 #include "shell/window.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "shell/scene_calls.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
-#include "shell/startup_steps.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
+#include "state/startup_steps.h"
 #include "shell/window_proc.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "shell/scene_calls.h"
-#include "shell/shell_state.h"
+#include "state/shell_state.h"
 
 namespace {
 
@@ -12,8 +12,10 @@ namespace {
 // it, so that the keypad and the arrow block of the same code differ.
 int scanCodeOf(LPARAM lParam) { return static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0x1FF); }
 
+// The wheel's entries are the wheel's alone: real F13 and F14 keys are not
+// recorded.
 void pressKey(WPARAM wParam, LPARAM lParam) {
-    if (wParam >= 256) return;
+    if (wParam >= 256 || isWheelEntry(static_cast<int>(wParam))) return;
     const int key = static_cast<int>(wParam);
     if (const int code = scanCodeOf(lParam)) keyState.keyOfScanCode[code] = static_cast<unsigned char>(key);
     keyState.press(key);
@@ -28,7 +30,7 @@ void releaseKey(WPARAM wParam, LPARAM lParam) {
         key = keyState.keyOfScanCode[code];
         keyState.keyOfScanCode[code] = 0;
     }
-    if (key) keyState.release(key);
+    if (key && !isWheelEntry(key)) keyState.release(key);
 }
 
 }  // namespace
@@ -84,8 +86,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // Exactly one notch counts; several at once, or a fraction of
             // one, do nothing.
             int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-            if (notches == 1) keyState.keys[VK_F13] = 1;
-            if (notches == -1) keyState.keys[VK_F14] = 1;
+            if (notches == 1) keyState.keys[WHEEL_FORWARD_ENTRY] = 1;
+            if (notches == -1) keyState.keys[WHEEL_BACKWARD_ENTRY] = 1;
             break;
         }
     }

@@ -1,7 +1,10 @@
-// Mipmap levels made on the processor, down to 1 x 1. A texel of a level is
-// its 2 x 2 group of the level above averaged as a bilinear sample at the
-// group's middle is: each row's pair first, then the two rows, every step
-// rounded half up, which gives the levels Mesa's own generation draws.
+// Mipmap levels made on the processor, down to 1 x 1, for images whose sides
+// are powers of two (fitToLimits makes every texture's so before upload). A
+// texel of a level is its 2 x 2 group of the level above averaged as a
+// bilinear sample at the group's middle is: each row's pair first, then the
+// two rows, every step rounded half up. Where every side halves evenly, as it
+// does for powers of two (a side of 1 stays 1), these are the levels Mesa's
+// own generation draws; odd sides would differ from them.
 // Software renderers draw those with a blit shader they compile first, which
 // costs far more than the whole chain costs here; any driver takes the
 // levels as ordinary uploads.

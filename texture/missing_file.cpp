@@ -1,8 +1,8 @@
 #include "texture/missing_file.h"
 
 #include "platform/win32.h"
-#include "shell/load_failed.h"
-#include "shell/shell_state.h"
+#include "state/load_failed.h"
+#include "state/shell_state.h"
 
 const char* const MISSING_FILE_CAPTION = "Nen\xE1jden\xFD s\xFA" "bor";
 

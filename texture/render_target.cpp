@@ -4,7 +4,6 @@
 #include "texture/texture.h"
 
 #include "platform/gl/gl_capabilities.h"
-#include "platform/gl/gl_features.h"
 #include "texture/texture_upload.h"
 
 namespace {
@@ -68,7 +67,7 @@ bool Texture::attachFramebuffer(int width, int height) {
 void Texture::createRenderTarget(int width, int height, bool repeat, int filterMode) {
     image.width = width;
     image.height = height;
-    if (glFeatures.framebufferObject) {
+    if (glCaps.framebufferObject) {
         // Drawn into directly; the pass builds the mip chain once after
         // drawing where the filter reads it.
         const bool readsMipmaps = filterReadsMipmaps(filterMode);

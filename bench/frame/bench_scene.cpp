@@ -7,8 +7,8 @@
 
 #include "platform/gl/gl_api.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 
 bool enterDataDirectory() {
     const char* source = std::getenv("EMBM_SOURCE_DIR");

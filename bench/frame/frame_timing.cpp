@@ -24,12 +24,12 @@
 #include "bench_scene.h"
 #include "median.h"
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
@@ -227,10 +227,10 @@ int main(int argc, char** argv) {
     std::printf("row: | EMBM phase / its plain phase (bench_frame) | %s | <= 1.15 |\n", row.c_str());
 
     if (scene->sphereMapTexture.framebuffer) {
-        const GLFeatures found = glFeatures;
-        glFeatures.framebufferObject = false;
+        const bool found = glCaps.framebufferObject;
+        glCaps.framebufferObject = false;
         Scene* copying = new Scene;
-        glFeatures = found;
+        glCaps.framebufferObject = found;
         if (loadFailed || copying->sphereMapTexture.framebuffer) {
             std::fprintf(stderr, "the copying Scene could not be set up\n");
             return 1;

@@ -30,7 +30,7 @@
 #include "scene/display_state.h"
 #include "scene/frame_rate.h"
 #include "scene/scene.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "bench/reference/reference_scene.h"
 #include "camera/camera.h"
 #include "scene/display_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 #include "tests/scene/phase_pictures.h"
 
 namespace {
@@ -23,10 +23,8 @@ class ReferencePictures : public PictureSceneTest {
 protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
-        if (IsSkipped()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        if (IsSkipped() || HasFatalFailure()) return;
+        buildSceneAndFrame();
         referenceGL = std::make_unique<ReferenceContext>(800, 600);
         ASSERT_TRUE(referenceGL->ok()) << referenceGL->error();
         reference = std::make_unique<ReferenceScene>(*referenceGL, displayState.bumpiness);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "scene/frame_rate.h"
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
 
 namespace {
 

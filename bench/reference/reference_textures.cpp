@@ -3,8 +3,8 @@
 #include "bench/reference/reference_gl.h"
 #include "image/image.h"
 #include "image/image_readers.h"
-#include "shell/render_settings.h"
-#include "shell/settings.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
 #include "texture/image_fitting.h"
 #include "texture/normal_map.h"
 

@@ -28,8 +28,8 @@
 #include "image/image.h"
 #include "image/image_readers.h"
 #include "platform/gl/gl_api.h"
-#include "shell/key_state.h"
-#include "shell/startup_steps.h"
+#include "state/key_state.h"
+#include "state/startup_steps.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -127,7 +127,7 @@ int runEmpty(int fd) {
     for (const char* file : DATA_FILES) {
         char extension[5];
         extensionOf(file, extension);
-        Image image = std::strcmp(extension, "jpg") == 0 ? decodeJpeg(file) : readBmp(file);
+        Image image = std::strcmp(extension, "jpg") == 0 ? readJpegTopRowFirst(file) : readBmp(file);
         if (!image.pixels) {
             std::fprintf(stderr, "cannot decode %s\n", file);
             return 1;

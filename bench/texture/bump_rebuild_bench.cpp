@@ -16,9 +16,9 @@
 #include "image/image_readers.h"
 #include "platform/win32.h"
 #include "platform/gl/gl_api.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/support/offscreen_gl.h"
 #include "texture/normal_map.h"
 #include "texture/texture.h"
@@ -41,7 +41,7 @@ double median(std::vector<double> values) {
 }
 
 void decodeOnce() {
-    Image image = decodeJpeg(BUMP_PATH);
+    Image image = readJpegTopRowFirst(BUMP_PATH);
     if (!image.pixels) {
         std::fprintf(stderr, "cannot decode %s\n", BUMP_PATH);
         std::exit(1);

@@ -43,7 +43,7 @@ std::string writeHeightMap(int side) {
 
 void decode(benchmark::State& state, std::string path) {
     for (auto _ : state) {
-        Image image = decodeJpeg(path.c_str());
+        Image image = readJpegTopRowFirst(path.c_str());
         if (!image.pixels) {
             state.SkipWithError("cannot decode the height map");
             return;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     }
     maps.push_back({"1024", writeHeightMap(1024)});
     for (const auto& [name, path] : maps) {
-        benchmark::RegisterBenchmark(("decodeJpeg/" + name).c_str(), decode, path)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("readJpegTopRowFirst/" + name).c_str(), decode, path)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("computeNormalMap/" + name).c_str(), compute, path, fastestKernel())
             ->Unit(benchmark::kMicrosecond);
         if (fastestKernel() != NormalMapKernel::Sse2 && kernelAvailable(NormalMapKernel::Sse2))
@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
             auto it = reporter.seconds.find(what + "/" + name);
             return it == reporter.seconds.end() ? 0.0 : it->second;
         };
-        double decodeTime = time("decodeJpeg"), computeTime = time("computeNormalMap"),
+        double decodeTime = time("readJpegTopRowFirst"), computeTime = time("computeNormalMap"),
                plainTime = time("plainFormula"), sse2Time = time("sse2Kernel");
         if (decodeTime > 0 && computeTime > 0)
-            std::printf("%-8s computeNormalMap / decodeJpeg = %.2f", name.c_str(), computeTime / decodeTime);
+            std::printf("%-8s computeNormalMap / readJpegTopRowFirst = %.2f", name.c_str(), computeTime / decodeTime);
         if (computeTime > 0 && plainTime > 0)
             std::printf("   plain formula / computeNormalMap = %.2f", plainTime / computeTime);
         if (computeTime > 0 && sse2Time > 0) std::printf("   SSE2 kernel / computeNormalMap = %.2f", sse2Time / computeTime);

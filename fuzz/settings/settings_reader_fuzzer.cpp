@@ -18,8 +18,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "shell/render_settings.h"
-#include "shell/settings.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/standin_program_cache.h"
 #include "platform/gl/standin_program_text.h"
 #include "platform/gl/standin_texture_formats.h"
@@ -676,8 +676,8 @@ void installEnvmapBumpmapStandIn() {
     textureFormats.forgetAll();
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
-    if (!extensions || extensionListed(extensions, EXTENSION_NAME)) return;
-    if (!extensionListed(extensions, "GL_ARB_fragment_program") || !extensionListed(extensions, "GL_ARB_multitexture")) return;
+    if (!extensions || hasExtension(extensions, EXTENSION_NAME)) return;
+    if (!hasExtension(extensions, "GL_ARB_fragment_program") || !hasExtension(extensions, "GL_ARB_multitexture")) return;
     if (!driverHasEntries()) return;
 
     keepPendingDriverError();

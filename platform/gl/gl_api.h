@@ -62,7 +62,8 @@ void* glTableEntry(const char* name);
 // The same for the driver's table, below the stand-in's interceptions.
 void* glDriverEntry(const char* name);
 
-// Files that fill or wrap the table define EMBM_GL_NO_MACROS first.
+// The call macros, written by the build from gl_functions.inc (its GLFN
+// lines). Files that fill or wrap the table define EMBM_GL_NO_MACROS first.
 #ifndef EMBM_GL_NO_MACROS
 #include "platform/gl/gl_macros.inc"
 #endif

@@ -1,7 +1,9 @@
-// What the driver offers: extension flags, limits and the extension entry
-// points the program calls, kept beside the GL binding so that textures and
-// geometry can read it. The scene's discovery fills it for every new
-// rendering context.
+// What the driver offers, in one record beside the GL binding, so that
+// textures, geometry and the scene read it from below: the extension flags,
+// limits and extension entry points that discoverGLCapabilities fills for
+// every new rendering context (the Scene set-up runs it and decides what it
+// cannot do without), and the faster paths that the loader finds when it
+// fills the table.
 #pragma once
 
 #include "platform/win32.h"
@@ -38,6 +40,14 @@ struct GLCapabilities {
     int bumpTexUnits[32] = {};
     bool entryPointMissing = false;
 
+    // Framebuffer objects (GL 3.0, GL_ARB_framebuffer_object or
+    // GL_EXT_framebuffer_object; the table's glGenFramebuffers ... entries
+    // hold whichever the driver has), with glGenerateMipmap. Set by the
+    // loader for each new context, before the discovery; every user keeps the
+    // GL 1.x way for drivers without it, and clearing the flag (as the tests
+    // do) selects that way.
+    bool framebufferObject = false;
+
     ActiveTextureFn glActiveTextureARB = nullptr;
     ActiveTextureFn glClientActiveTextureARB = nullptr;
     MultiTexCoord1fFn glMultiTexCoord1fARB = nullptr;
@@ -51,3 +61,18 @@ struct GLCapabilities {
 };
 
 extern GLCapabilities glCaps;
+
+// Needs a current context; false when an entry point it fetches is null.
+bool discoverGLCapabilities();
+// Whole-name test on an extension list whose names are separated by blanks
+// or line breaks (the driver's string, or the discovery's copy of it with
+// one name per line).
+bool hasExtension(const char* list, const char* name);
+// wglGetProcAddress; a null result sets glCaps.entryPointMissing.
+PROC getProcAddressChecked(const char* name);
+
+// Sets glCaps.framebufferObject from the version and extension strings of
+// the current context and, where only GL_EXT_framebuffer_object exists, fills
+// the framebuffer entries of glDriver from their EXT-suffixed names. Called by
+// loadGLEntryPoints.
+void discoverFramebufferObjects(void* (*resolve)(const char* name));

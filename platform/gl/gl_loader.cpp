@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/gl/envmap_bumpmap_standin.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_object_counts.h"
 
 GLTable glTable{};
@@ -26,7 +26,7 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     // GLU is a library of its own, not part of the driver.
     glDriver.gluPerspective = &::gluPerspective;
     glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
-    discoverGLFeatures(resolve);
+    discoverFramebufferObjects(resolve);
     countGLObjectsIfAsked();
     glTable = glDriver;
     installEnvmapBumpmapStandIn();

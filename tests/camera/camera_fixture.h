@@ -11,8 +11,8 @@
 #include "camera/camera.h"
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_recorder.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 constexpr int START_CURSOR_X = 123;
 constexpr int START_CURSOR_Y = 45;

@@ -6,8 +6,8 @@
 #include "platform/double/win32_double.h"
 // After the Win32 subset; it brings GLU too (gluLookAt, called directly here).
 #include "platform/gl/gl_api.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {

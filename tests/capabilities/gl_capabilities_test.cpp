@@ -10,7 +10,7 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
@@ -133,7 +133,10 @@ TEST_F(InventedDriver, FlagsLimitsAndFetchesFollowTheList) {
     }
 }
 
-TEST_F(InventedDriver, WholeNameTestOnPreparedLists) {
+// One matcher for the discovery's prepared copy (a name per line) and for the
+// driver's own string (blank-separated), which the loader and the stand-in
+// read.
+TEST_F(InventedDriver, WholeNameTestOnPreparedAndDriverLists) {
     struct Case {
         const char* list;
         const char* name;
@@ -143,7 +146,9 @@ TEST_F(InventedDriver, WholeNameTestOnPreparedLists) {
         {"GL_A\nGL_B\nGL_C", "GL_B", true},  {"GL_AB\nGL_B", "GL_A", false},
         {"GL_A\nGL_B", "GL_AB", false},      {"XGL_A\n", "GL_A", false},
         {"GL_A\n", "GL_A", true},            {"", "GL_A", false},
-        {"GL_A GL_B", "GL_B", false},  // blanks are not separators of the prepared list
+        {"GL_A GL_B", "GL_B", true},         {"GL_AB GL_B", "GL_A", false},
+        {"GL_A GL_B ", "GL_B", true},        {"GL_A_B GL_C", "GL_A", false},
+        {" GL_A", "GL_A", true},             {"GL_A GL_B\nGL_C", "GL_C", true},
     };
     for (const Case& c : cases) EXPECT_EQ(hasExtension(c.list, c.name), c.present) << c.list << " / " << c.name;
 }

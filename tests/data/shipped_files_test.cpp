@@ -15,8 +15,8 @@
 
 #include "image/image.h"
 #include "image/image_readers.h"
-#include "shell/render_settings.h"
-#include "shell/settings.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
 #include "tests/data/data_paths.h"
 
 namespace {

@@ -271,6 +271,26 @@ e2e_press_until() {
 # A short press, for SDL's message boxes, which act on the key's release.
 e2e_tap_key() { xdotool key "$1"; }
 
+# e2e_measure_hold: F12 held until a picture exists proves that frames run
+# (the window shows before the scene has loaded, and a key pressed and
+# released before the first frame is never seen); the time a second picture
+# takes is how long a frame takes here, and HOLD becomes at least four of
+# them. Removes both pictures.
+e2e_measure_hold() {
+    local started frame
+    first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
+    e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no frame was rendered"
+    sleep 0.3
+    rm -f "$E2E_WORKDIR/screen000.bmp"
+    started=$(date +%s.%N)
+    e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
+    frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+    sleep 0.3
+    rm -f "$E2E_WORKDIR/screen000.bmp"
+    HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
+    e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
+}
+
 # Waits for the program's end and compares its exit status.
 e2e_expect_exit() {
     local expected=$1 timeout=${2:-$E2E_TIMEOUT} start=$SECONDS

@@ -27,21 +27,8 @@ window=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
 e2e_focus "$window"
 e2e_program_running || e2e_fail "the program ended after opening its window"
 
-# The window shows before the scene has loaded, and a key pressed and released
-# before the first frame is never seen. F12 held until its picture exists
-# proves that frames run; a second picture measures how long a frame takes
-# here, and every later press is held for several of them.
-first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
-e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no frame was rendered"
-sleep 0.3
-rm -f "$E2E_WORKDIR/screen000.bmp"
-started=$(date +%s.%N)
-e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
-frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-sleep 0.3
-rm -f "$E2E_WORKDIR/screen000.bmp"
-HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
-e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
+# Frames run, and every later press is held for several of them.
+e2e_measure_hold
 
 # A view that does not depend on where the cursor was: the 3ds mouse mode
 # (C) frees the cursor, R resets the camera (orbit distance 3, looking down

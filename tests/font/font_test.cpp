@@ -9,7 +9,7 @@
 
 #include "font/font.h"
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/texture/gl_fixture.h"
 #include "tests/texture/test_files.h"
 
@@ -79,7 +79,7 @@ class FontTest : public MesaTextureTest {
 protected:
     void SetUp() override {
         MesaTextureTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         fontFile = writeFont(testfiles::makeTempDirectory());
     }
 

@@ -15,7 +15,7 @@
 class RecordingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << "no offscreen GL: " << gl.error();
+        REQUIRE_GL(gl);
         glrecorder::start();
         // Fetched after the recorder is in place, so these calls are logged.
         glCaps.glMultiTexCoord2fARB = reinterpret_cast<MultiTexCoord2fFn>(glTableEntry("glMultiTexCoord2fARB"));

@@ -149,7 +149,7 @@ std::vector<std::uint8_t> readTexture(GLuint id, int size) {
 class SphereMapPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << "no offscreen GL: " << gl.error();
+        REQUIRE_GL(gl);
         cube = makeDirectionCubeMap(64);
         cubeTexture = uploadCubeMap(cube);
         target = makeRenderTarget(kSize);

@@ -13,9 +13,8 @@
 
 #include "geometry/sphere_map_pass.h"
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
 #include "tests/geometry/sphere_map_check.h"
 #include "tests/support/offscreen_gl.h"
 #include "texture/texture.h"
@@ -61,11 +60,11 @@ GLint framebufferBinding(GLenum which = GL_FRAMEBUFFER_BINDING) {
 
 // A render target made by the program, with or without framebuffer objects.
 std::unique_ptr<Texture> makeTarget(bool framebufferObjects, int side, int filterMode) {
-    const GLFeatures found = glFeatures;
-    glFeatures.framebufferObject = framebufferObjects;
+    const bool found = glCaps.framebufferObject;
+    glCaps.framebufferObject = framebufferObjects;
     auto texture = std::make_unique<Texture>();
     texture->createRenderTarget(side, side, false, filterMode);
-    glFeatures = found;
+    glCaps.framebufferObject = found;
     return texture;
 }
 
@@ -76,11 +75,12 @@ SphereMapTarget targetOf(const Texture& t) {
 class SphereMapPaths : public ::testing::Test {
 protected:
     void start(int width, int height) {
-        gl = std::make_unique<OffscreenGL>(width, height);
-        if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+        // A fresh record before the context: the loader fills part of it.
         glCaps = GLCapabilities{};
+        gl = std::make_unique<OffscreenGL>(width, height);
+        REQUIRE_GL(*gl);
         ASSERT_TRUE(discoverGLCapabilities());
-        ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+        ASSERT_TRUE(glCaps.framebufferObject) << "Mesa has framebuffer objects";
         cube = makeDirectionCubeMap(64);
         cubeTexture = uploadCubeMap(cube);
         pipelineState();
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(SphereMapPaths, BothPathsGiveTheSameMapAndMipLevels) {
     start(256, 256);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 128;
     // One camera after the other: a mip chain left from the first would show.
     const CameraBasis cameras[] = {turnedCamera(35, -20, 15), turnedCamera(-120, 65, -70)};
@@ -162,7 +162,7 @@ TEST_F(SphereMapPaths, BothPathsGiveTheSameMapAndMipLevels) {
 
 TEST_F(SphereMapPaths, BindsBackTheFramebufferThatWasBound) {
     start(256, 256);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 128;
     const Texture& drawn = target(true, side, 3);
     const GLint windowFramebuffer = framebufferBinding();
@@ -211,7 +211,7 @@ TEST_F(SphereMapPaths, BindsBackTheFramebufferThatWasBound) {
 // chain is built from all of it.
 TEST_F(SphereMapPaths, WindowSmallerThanTheMapStillGivesTheWholeMap) {
     start(64, 48);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const int side = 256;
     const Texture& drawn = target(true, side, 3);
     ASSERT_NE(drawn.framebuffer, 0u);

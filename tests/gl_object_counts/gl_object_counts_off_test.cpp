@@ -13,7 +13,7 @@ namespace {
 TEST(GLObjectCountsOff, TheEntriesAreTheDriversOwn) {
     unsetenv("EMBM_GL_OBJECT_COUNTS");
     OffscreenGL gl(16, 16);
-    ASSERT_TRUE(gl.ok()) << gl.error();
+    REQUIRE_GL(gl);
     for (const char* name : {"glGenTextures", "glDeleteTextures", "glGenLists", "glDeleteLists",
                              "glGenProgramsARB", "glDeleteProgramsARB", "glGenFramebuffers", "glDeleteFramebuffers"}) {
         ASSERT_NE(OffscreenGL::procAddress(name), nullptr) << name;

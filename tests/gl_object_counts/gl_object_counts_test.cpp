@@ -46,7 +46,7 @@ TEST(GLObjectCounts, CountsWhatIsAliveInTheContextAndWhatEarlierContextsLeft) {
     GLuint program = 0;
     {
         OffscreenGL gl(64, 64);
-        ASSERT_TRUE(gl.ok()) << gl.error();
+        REQUIRE_GL(gl);
         const auto start = counts();
         EXPECT_EQ(start.at("contexts"), 1);
 
@@ -76,7 +76,7 @@ TEST(GLObjectCounts, CountsWhatIsAliveInTheContextAndWhatEarlierContextsLeft) {
         EXPECT_EQ(after.at("lists") - start.at("lists"), 246) << "the lists are left alive";
     }
     OffscreenGL next(64, 64);
-    ASSERT_TRUE(next.ok()) << next.error();
+    REQUIRE_GL(next);
     const auto fresh = counts();
     EXPECT_EQ(fresh.at("contexts"), 2);
     EXPECT_EQ(fresh.at("lists"), 0);

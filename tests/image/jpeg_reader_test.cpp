@@ -115,7 +115,7 @@ TEST(JpegReader, DecodesLikeImageMagickAndTurnsRowsBottomFirst) {
         }
         const std::size_t rowBytes = static_cast<std::size_t>(c.width * c.components);
 
-        ImageHolder topFirst(decodeJpeg(path.c_str()));
+        ImageHolder topFirst(readJpegTopRowFirst(path.c_str()));
         ASSERT_NE(topFirst.image.pixels, nullptr);
         EXPECT_EQ(topFirst.image.width, c.width);
         EXPECT_EQ(topFirst.image.height, c.height);
@@ -229,7 +229,7 @@ TEST(JpegReader, FirstScanlineWhiteEndsUpAsTheLastRow) {
 TEST(JpegReader, MissingFileGivesAnEmptyImage) {
     ScratchDir dir;
     EXPECT_EQ(readJpeg(dir.file("absent.jpg").c_str()).pixels, nullptr);
-    EXPECT_EQ(decodeJpeg(dir.file("absent.jpg").c_str()).pixels, nullptr);
+    EXPECT_EQ(readJpegTopRowFirst(dir.file("absent.jpg").c_str()).pixels, nullptr);
 }
 
 }  // namespace

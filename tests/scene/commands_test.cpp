@@ -7,24 +7,16 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
 
-class Commands : public SceneTest {
+class Commands : public BuiltSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        if (IsSkipped()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
-    }
-
     // Mean distance of the bump texture's red and green from the flat 127.
     double bumpContrast() {
         int w = 0, h = 0;

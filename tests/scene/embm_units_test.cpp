@@ -6,23 +6,16 @@
 #include "platform/win32.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/scene/gl_trace.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
 
-class EmbmUnits : public SceneTest {
+class EmbmUnits : public BuiltSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        if (IsSkipped()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
-    }
     std::vector<GLCall> recordFrame() {
         return recordCalls([&] { frame(); });
     }

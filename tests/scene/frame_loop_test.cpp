@@ -7,12 +7,12 @@
 
 #include "camera/camera.h"
 #include "platform/double/win32_double.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/shell_state.h"
 #include "shell/win_main.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -39,7 +39,7 @@ class FrameLoop : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         dir = std::make_unique<ScratchDirectory>();
         dir->writeFile("data/init.txt", "fullscreen = no\nwidth = 800\nheight = 600\nrenderableTexture = 256\n");
     }
@@ -386,7 +386,7 @@ int sphereMapSide() {
 // (no framebuffer objects), is fitted to a window smaller than its
 // configured side and gets that side back when the window grows.
 TEST_F(FrameLoop, ResizedWindowIsFollowed) {
-    glFeatures.framebufferObject = false;
+    glCaps.framebufferObject = false;
     auto pictureSize = [this](int n, int& w, int& h) {
         char name[32];
         std::snprintf(name, sizeof name, "screen%03d.bmp", n);
@@ -439,7 +439,7 @@ TEST_F(FrameLoop, ResizedWindowIsFollowed) {
 // Drawn through its own framebuffer, the sphere map keeps its configured side
 // in a window smaller than that, and F11 takes all of it.
 TEST_F(FrameLoop, ResizedWindowLeavesTheFramebufferMapAlone) {
-    ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+    ASSERT_TRUE(glCaps.framebufferObject) << "Mesa has framebuffer objects";
     EXPECT_EQ(run({
                   [] {
                       EXPECT_NE(current().sphereMapTexture.framebuffer, 0u);

@@ -11,10 +11,10 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "scene/overlay_text.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
-#include "shell/load_failed.h"
+#include "scene/scene_texts.h"
+#include "state/key_state.h"
+#include "state/settings.h"
+#include "state/load_failed.h"
 #include "tests/scene/gl_trace.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
@@ -75,10 +75,8 @@ class Overlay : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame(0.1);  // the first frame takes as long as a slow one
+        if (IsSkipped() || HasFatalFailure()) return;
+        buildSceneAndFrame(0.1);  // the first frame takes as long as a slow one
     }
     std::vector<PrintedText> recordTexts() {
         std::vector<GLCall> calls = recordCalls([&] { frame(); });

@@ -14,9 +14,9 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
 #include "tests/scene/phase_pictures.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -26,13 +26,11 @@ class PhasePictures : public PictureSceneTest {
 protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
             << "ImageMagick's convert reads the reference pictures; install imagemagick";
         dir = std::make_unique<ScratchDirectory>();
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        buildSceneAndFrame();
     }
     void TearDown() override {
         destroyScene();

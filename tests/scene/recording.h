@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gl/gl_recorder.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 
 // Runs `render` with the recorder in front of the table and returns its calls.
 // The extension entry points are fetched again while the recorder runs, so the

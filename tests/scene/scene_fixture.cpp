@@ -13,11 +13,11 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "platform/gl/gl_capabilities.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 
 void resetProgramState() {
     win32double::reset();
@@ -101,7 +101,7 @@ long ScratchDirectory::fileSize(const std::string& relativePath) const {
 void SceneTest::SetUp() {
     resetProgramState();
     gl = std::make_unique<OffscreenGL>(800, 600);
-    if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+    REQUIRE_GL(*gl);
 }
 
 void SceneTest::TearDown() {
@@ -113,6 +113,12 @@ void SceneTest::TearDown() {
 void SceneTest::buildScene() {
     destroyScene();
     scene = new Scene;
+}
+
+void SceneTest::buildSceneAndFrame(double seconds) {
+    buildScene();
+    ASSERT_FALSE(loadFailed);
+    frame(seconds);
 }
 
 void SceneTest::destroyScene() {
@@ -129,6 +135,19 @@ void SceneTest::frame(double seconds) {
 
 void SceneTest::press(int key) { keyState.keys[key] = 1; }
 
+void SceneTest::turnLeftAndUp() {
+    const int resetKey = 0x52;  // R
+    press(resetKey);
+    frame();
+    keyState.keys[resetKey] = 0;
+    press(VK_LEFT);
+    press(VK_PRIOR);
+    for (int i = 0; i < 16; ++i) frame();
+    keyState.keys[VK_LEFT] = 0;
+    keyState.keys[VK_PRIOR] = 0;
+    frame();
+}
+
 std::vector<std::uint8_t> textureRGB(unsigned textureId, int& width, int& height) {
     GLint previous = 0;
     glDriver.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -143,29 +162,3 @@ std::vector<std::uint8_t> textureRGB(unsigned textureId, int& width, int& height
     return rgb;
 }
 
-namespace {
-
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
-}  // namespace
-
-bool readBmpRGB(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    width = static_cast<int>(le32(&bytes[18]));
-    height = static_cast<int>(le32(&bytes[22]));
-    std::uint32_t offset = le32(&bytes[10]);
-    size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    if (bytes.size() < offset + stride * height) return false;
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &bytes[offset + stride * y + 3 * x];
-            unsigned char* q = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-        }
-    return true;
-}

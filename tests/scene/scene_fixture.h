@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/offscreen_gl.h"
 
 // Puts every program-wide record back to its start value: settings (800 x
@@ -46,17 +47,31 @@ protected:
 
     // Builds the Scene in the current working directory.
     void buildScene();
+    // Builds it, expects every file to have loaded and draws the first frame.
+    void buildSceneAndFrame(double seconds = 1.0 / 64.0);
     void destroyScene();
     // Advances the double's clock by one frame time and renders one frame.
     void frame(double seconds = 1.0 / 64.0);
     void press(int key);
+    // From the reset view (R), turned left and up by the arrow and Page Up
+    // keys for 16 frames.
+    void turnLeftAndUp();
 
     std::unique_ptr<OffscreenGL> gl;
     Scene* scene = nullptr;
 };
 
+// A Scene built from the repository's data/ with its first frame drawn.
+class BuiltSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        buildSceneAndFrame();
+    }
+};
+
 // Level 0 of a 2D texture as RGB bytes, rows bottom first, no padding.
 std::vector<std::uint8_t> textureRGB(unsigned textureId, int& width, int& height);
 
-// Reads a 24-bit BMP written by the program: pixels as RGB, bottom row first.
-bool readBmpRGB(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
+

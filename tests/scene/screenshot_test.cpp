@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "platform/win32.h"
-#include "scene/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
+#include "platform/gl/gl_capabilities.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -20,11 +20,9 @@ class Screenshots : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         dir = std::make_unique<ScratchDirectory>();
-        buildScene();
-        ASSERT_FALSE(loadFailed);
-        frame();
+        buildSceneAndFrame();
     }
     void TearDown() override {
         destroyScene();

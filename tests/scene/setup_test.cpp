@@ -8,16 +8,15 @@
 #include "font/font.h"
 #include "platform/double/win32_double.h"
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_recorder.h"
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
-#include "scene/gl_capabilities.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 #include "tests/scene/gl_trace.h"
 #include "tests/scene/recording.h"
 #include "tests/scene/scene_fixture.h"
@@ -162,13 +161,13 @@ TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
         {256, 0, true, 256},   {601, 0, true, 601},   {1024, 0, true, 1024}, {300, 256, true, 256},
         {-8, 0, true, 128},
     };
-    const GLFeatures found = glFeatures;
-    ASSERT_TRUE(found.framebufferObject) << "Mesa has framebuffer objects";
+    const bool found = glCaps.framebufferObject;
+    ASSERT_TRUE(found) << "Mesa has framebuffer objects";
     for (const Case& c : cases) {
         SCOPED_TRACE("renderableTexture " + std::to_string(c.configured) +
                      (c.framebufferObjects ? " with framebuffer objects" : " with copies"));
         resetProgramState();
-        glFeatures.framebufferObject = c.framebufferObjects;
+        glCaps.framebufferObject = c.framebufferObjects;
         ScratchDirectory dir({"init.txt"});
         dir.writeFile("data/init.txt", "renderableTexture = " + std::to_string(c.configured) + "\n");
         glrecorder::start();
@@ -197,7 +196,7 @@ TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
             EXPECT_EQ(calls[copy].args[7], c.expected);
         }
         destroyScene();
-        glFeatures = found;
+        glCaps.framebufferObject = found;
     }
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "platform/win32.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 #include "tests/scene/phase_pictures.h"
 
 namespace {
@@ -23,14 +23,14 @@ class SphereMapPaths : public PictureSceneTest {
 protected:
     void SetUp() override {
         PictureSceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(std::system("convert -version >/dev/null 2>&1"), 0)
             << "ImageMagick's convert reads the reference pictures; install imagemagick";
-        found = glFeatures;
-        ASSERT_TRUE(found.framebufferObject) << "Mesa has framebuffer objects";
+        found = glCaps.framebufferObject;
+        ASSERT_TRUE(found) << "Mesa has framebuffer objects";
     }
     void TearDown() override {
-        glFeatures = found;
+        glCaps.framebufferObject = found;
         PictureSceneTest::TearDown();
     }
 
@@ -38,7 +38,7 @@ protected:
     // the phases in the start pose and then turned.
     void takeAll(bool framebufferObjects, const std::vector<int>& startPhases, const std::vector<int>& turnedPhases,
                  Pictures& out) {
-        glFeatures.framebufferObject = framebufferObjects;
+        glCaps.framebufferObject = framebufferObjects;
         ScratchDirectory dir;
         buildScene();
         ASSERT_FALSE(loadFailed);
@@ -54,10 +54,10 @@ protected:
             }
         }
         destroyScene();
-        glFeatures = found;
+        glCaps.framebufferObject = found;
     }
 
-    GLFeatures found;
+    bool found = false;
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_F(SphereMapPaths, WindowSmallerThanTheMap) {
     } cases[] = {{true, 256}, {false, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.framebufferObjects ? "framebuffer objects" : "copies from the back buffer");
-        glFeatures.framebufferObject = c.framebufferObjects;
+        glCaps.framebufferObject = c.framebufferObjects;
         ScratchDirectory dir;
         buildScene();
         ASSERT_FALSE(loadFailed);
@@ -111,6 +111,6 @@ TEST_F(SphereMapPaths, WindowSmallerThanTheMap) {
         EXPECT_EQ(sphereMap.height, c.side);
         if (c.framebufferObjects) expectSamePicture(sphereMap, reference, "F11");
         destroyScene();
-        glFeatures = found;
+        glCaps.framebufferObject = found;
     }
 }

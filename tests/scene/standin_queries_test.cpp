@@ -8,7 +8,7 @@
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_api.h"
 #include "scene/display_state.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ class StandInQueries : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         realDriver = glDriver;
         glDriver.glGetTexLevelParameteriv = &countingLevelQuery;
         glTable = glDriver;

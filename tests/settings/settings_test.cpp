@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/render_settings.h"
-#include "shell/settings.h"
+#include "state/render_settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "shell/scene_calls.h"
 
 namespace {

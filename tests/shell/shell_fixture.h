@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/double/win32_double.h"
-#include "shell/key_state.h"
-#include "shell/load_failed.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "state/key_state.h"
+#include "state/load_failed.h"
+#include "state/settings.h"
+#include "state/shell_state.h"
 #include "tests/shell/scene_probe.h"
 
 class ShellTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The frame timer on the performance counter and on the millisecond clock,
 // across a wrap of the latter.
-#include "shell/timer.h"
+#include "state/timer.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

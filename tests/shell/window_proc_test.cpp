@@ -24,7 +24,8 @@ const KeyCase KEY_CASES[] = {
     {"key up", WM_KEYUP, 'W', 'W', 'W', 0, false},
     {"Escape", WM_KEYDOWN, VK_ESCAPE, -1, VK_ESCAPE, 1, false},
     {"F1", WM_KEYDOWN, VK_F1, -1, VK_F1, 1, false},
-    {"physical F13 is the forward notch", WM_KEYDOWN, VK_F13, -1, VK_F13, 1, false},
+    {"a real F13 key is not a wheel notch", WM_KEYDOWN, VK_F13, -1, -1, 0, false},
+    {"a real F14 key going up leaves a notch", WM_KEYUP, VK_F14, WHEEL_BACKWARD_ENTRY, -1, 0, false},
     {"highest code", WM_KEYDOWN, 255, -1, 255, 1, false},
     {"code outside the table", WM_KEYDOWN, 256, -1, -1, 0, false},
     {"Alt key down never recorded", WM_SYSKEYDOWN, 'A', -1, -1, 0, true},
@@ -35,15 +36,15 @@ const KeyCase KEY_CASES[] = {
     {"left button up", WM_LBUTTONUP, 0, VK_LBUTTON, VK_LBUTTON, 0, false},
     {"right button down", WM_RBUTTONDOWN, 0, -1, VK_RBUTTON, 1, false},
     {"right button up", WM_RBUTTONUP, 0, VK_RBUTTON, VK_RBUTTON, 0, false},
-    {"one notch forward", WM_MOUSEWHEEL, wheel(120), -1, VK_F13, 1, true},
-    {"one notch and a bit forward", WM_MOUSEWHEEL, wheel(239), -1, VK_F13, 1, true},
-    {"one notch backward", WM_MOUSEWHEEL, wheel(-120), -1, VK_F14, 1, true},
-    {"one notch and a bit backward", WM_MOUSEWHEEL, wheel(-239), -1, VK_F14, 1, true},
+    {"one notch forward", WM_MOUSEWHEEL, wheel(120), -1, WHEEL_FORWARD_ENTRY, 1, true},
+    {"one notch and a bit forward", WM_MOUSEWHEEL, wheel(239), -1, WHEEL_FORWARD_ENTRY, 1, true},
+    {"one notch backward", WM_MOUSEWHEEL, wheel(-120), -1, WHEEL_BACKWARD_ENTRY, 1, true},
+    {"one notch and a bit backward", WM_MOUSEWHEEL, wheel(-239), -1, WHEEL_BACKWARD_ENTRY, 1, true},
     {"two notches at once", WM_MOUSEWHEEL, wheel(240), -1, -1, 0, true},
     {"two notches back at once", WM_MOUSEWHEEL, wheel(-240), -1, -1, 0, true},
     {"fine wheel forward", WM_MOUSEWHEEL, wheel(119), -1, -1, 0, true},
     {"fine wheel backward", WM_MOUSEWHEEL, wheel(-60), -1, -1, 0, true},
-    {"wheel never clears a notch", WM_MOUSEWHEEL, wheel(0), VK_F13, -1, 0, true},
+    {"wheel never clears a notch", WM_MOUSEWHEEL, wheel(0), WHEEL_FORWARD_ENTRY, -1, 0, true},
     {"a character", WM_CHAR, 'w', -1, -1, 0, true},
 };
 
@@ -127,7 +128,7 @@ TEST_F(WindowProcTest, FocusLossLetsGoOfEverythingHeld) {
         windowProc(nullptr, c.message, c.wParam, 0);
         for (int key : held) EXPECT_EQ(keyState.keys[key], c.letsGo ? 0 : 1) << "entry " << key;
         EXPECT_EQ(keyState.keys[VK_SPACE], 1) << "the tap reaches its frame";
-        EXPECT_EQ(keyState.keys[VK_F13], 1) << "the notch stays";
+        EXPECT_EQ(keyState.keys[WHEEL_FORWARD_ENTRY], 1) << "the notch stays";
         keyState.frameDone();
         EXPECT_EQ(keyState.keys[VK_SPACE], 0);
         for (int key : held) EXPECT_EQ(keyState.keys[key], c.letsGo ? 0 : 1) << "entry " << key << " after a frame";

@@ -6,7 +6,7 @@
 #include "platform/double/win32_double.h"
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_api.h"
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
 
 typedef void(EMBM_GLAPI* GetTexBumpParameterfvFn)(GLenum, GLfloat*);

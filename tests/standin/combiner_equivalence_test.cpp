@@ -143,7 +143,7 @@ const AffineCoord COORDS[4] = {{0.0f, 1.0f, 0.0f, 1.0f}, {0.1f, 1.3f, 0.2f, 0.8f
 class CombinerEquivalence : public testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        REQUIRE_GL(gl);
         ASSERT_TRUE(envmapBumpmapStandInActive());
         screenProjection(W, H);
         // The bump texture is all noise; with the zero matrix it must not show.
@@ -151,6 +151,8 @@ protected:
         bump = upload(randomTexture(random, 8, 8, GL_RGB, GL_LINEAR, GL_REPEAT));
     }
     void TearDown() override {
+        // Runs after a skipped SetUp too, when the table is empty.
+        if (!gl.ok()) return;
         glDeleteTextures(1, &bump);
         glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     }

@@ -20,7 +20,7 @@ typedef void(EMBM_GLAPI* GetIntegervFn)(GLenum, GLint*);
 class StandInState : public testing::Test {
 public:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        REQUIRE_GL(gl);
         ASSERT_TRUE(envmapBumpmapStandInActive());
         setFv = entry<BumpSetFvFn>("glTexBumpParameterfvATI");
         setIv = entry<BumpSetIvFn>("glTexBumpParameterivATI");

@@ -64,7 +64,7 @@ void nearest() {
 class TextureFormatCache : public testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        REQUIRE_GL(gl);
         realDriver = glDriver;
         glDriver.glGetTexLevelParameteriv = &countingLevelQuery;
         glDriver.glActiveTextureARB = &countingActiveTexture;

@@ -1,8 +1,13 @@
 #define EMBM_GL_NO_MACROS
 #include "tests/support/offscreen_gl.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <gtest/gtest.h>
 
 #include "platform/gl/gl_api.h"
 
@@ -118,3 +123,32 @@ std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) cons
     glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return pixels;
 }
+
+bool glRequired() {
+    const char* value = std::getenv("EMBM_REQUIRE_GL");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+namespace {
+
+bool skippedForWantOfGL = false;
+
+// At the end of a test program that skipped tests for want of a context and
+// failed none, ends it with 77.
+class SkipStatus : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& unitTest) override {
+        if (skippedForWantOfGL && unitTest.Passed()) {
+            std::fflush(stdout);
+            std::_Exit(77);
+        }
+    }
+};
+
+const bool skipStatusListening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new SkipStatus);
+    return true;
+}();
+
+}  // namespace
+
+void noteSkippedForWantOfGL() { skippedForWantOfGL = true; }

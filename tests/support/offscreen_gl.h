@@ -44,8 +44,23 @@ private:
     unsigned depthBuffer_ = 0;
 };
 
-// Skips the current test when no context can be made on this machine.
-#define REQUIRE_GL(gl)                                                       \
-    do {                                                                     \
-        if (!(gl).ok()) GTEST_SKIP() << "no offscreen GL: " << (gl).error(); \
+// True where GL is expected: EMBM_REQUIRE_GL is set to anything but 0
+// (scripts/test sets it, and so CI). There a test that cannot make its
+// context fails; elsewhere (a bare developer run) it is skipped, and ctest
+// lists it among the tests that did not run.
+bool glRequired();
+// Notes a test skipped for want of a context: the test program then ends
+// with status 77, which ctest counts as not run.
+void noteSkippedForWantOfGL();
+
+// Fails or skips the current test (or fixture SetUp) when no context could
+// be made. A fixture's TearDown still runs after it: it must not call GL
+// unless the context is there.
+#define REQUIRE_GL(gl)                                                                  \
+    do {                                                                                \
+        if (!(gl).ok()) {                                                               \
+            if (glRequired()) FAIL() << "no offscreen GL (EMBM_REQUIRE_GL): " << (gl).error(); \
+            noteSkippedForWantOfGL();                                                   \
+            GTEST_SKIP() << "no offscreen GL: " << (gl).error();                        \
+        }                                                                               \
     } while (0)

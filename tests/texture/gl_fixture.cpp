@@ -1,21 +1,22 @@
 #include "tests/texture/gl_fixture.h"
 
 #include "platform/double/win32_double.h"
-#include "scene/gl_capabilities.h"
-#include "shell/load_failed.h"
-#include "shell/shell_state.h"
+#include "platform/gl/gl_capabilities.h"
+#include "state/load_failed.h"
+#include "state/shell_state.h"
 
 OffscreenGL* MesaTextureTest::gl = nullptr;
 GLCapabilities MesaTextureTest::mesaCaps;
-GLFeatures MesaTextureTest::mesaFeatures;
 
 void MesaTextureTest::SetUpTestSuite() {
     gl = new OffscreenGL(800, 600);
     if (gl->ok()) {
+        // A fresh record, keeping what the loader found for this context.
+        const bool framebufferObject = glCaps.framebufferObject;
         glCaps = GLCapabilities{};
+        glCaps.framebufferObject = framebufferObject;
         discoverGLCapabilities();
         mesaCaps = glCaps;
-        mesaFeatures = glFeatures;
     }
 }
 
@@ -25,9 +26,8 @@ void MesaTextureTest::TearDownTestSuite() {
 }
 
 void MesaTextureTest::SetUp() {
-    if (!gl->ok()) GTEST_SKIP() << "no offscreen GL: " << gl->error();
+    REQUIRE_GL(*gl);
     glCaps = mesaCaps;
-    glFeatures = mesaFeatures;
     win32double::reset();
     shellState.windowHandle = testWindow();
     loadFailed = false;
@@ -45,7 +45,6 @@ void MesaTextureTest::TearDown() {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     glCaps = mesaCaps;
-    glFeatures = mesaFeatures;
 }
 
 void MesaTextureTest::discoverWithLimit(GLenum pname, GLint value) {

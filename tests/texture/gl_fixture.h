@@ -1,6 +1,6 @@
 // One real Mesa context for a whole test suite, the capabilities it reports,
 // and a clean Win32 double, load flag and recorder for every test. Tests
-// change single glCaps or glFeatures fields to play a driver without an
+// change single glCaps fields to play a driver without an
 // extension; the fixture puts Mesa's answers back afterwards.
 #pragma once
 
@@ -11,9 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gl/gl_features.h"
-#include "platform/gl/gl_recorder.h"
 #include "platform/gl/gl_capabilities.h"
+#include "platform/gl/gl_recorder.h"
 #include "tests/support/offscreen_gl.h"
 
 class MesaTextureTest : public testing::Test {
@@ -39,7 +38,6 @@ protected:
 
     static OffscreenGL* gl;
     static GLCapabilities mesaCaps;
-    static GLFeatures mesaFeatures;
 };
 
 // The recorded calls with this name whose first argument is `first`.

@@ -1,7 +1,8 @@
 // Mipmap levels made on the processor against the levels the driver makes
 // itself (GL_SGIS_generate_mipmap, the way textures were made before), read
-// back level by level from real Mesa: the shipped pictures, odd shapes and
-// every channel count, on 2D and cube-map targets.
+// back level by level from real Mesa: the shipped pictures, non-square
+// power-of-two shapes (the only sides the program uploads) and every channel
+// count, on 2D and cube-map targets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

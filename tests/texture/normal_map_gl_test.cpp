@@ -6,7 +6,7 @@
 
 #include "image/image_readers.h"
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/texture/gl_fixture.h"
 #include "tests/texture/normal_map_reference.h"
 #include "tests/texture/test_files.h"

@@ -131,7 +131,7 @@ TEST_F(RenderTarget, DefinesLevelsWithoutPixels) {
                                         << " generated mipmaps"
                                         << (c.framebufferObjects ? ", framebuffer objects" : ""));
         glCaps.hasGenerateMipmap = c.driverGeneratesMipmaps;
-        glFeatures.framebufferObject = c.framebufferObjects;
+        glCaps.framebufferObject = c.framebufferObjects;
         const GLint windowFramebuffer = framebufferBinding();
         Texture texture;
         texture.image.bytesPerPixel = 4;
@@ -182,7 +182,7 @@ TEST_F(RenderTarget, DefinesLevelsWithoutPixels) {
         }
         glrecorder::clear();
         glCaps = mesaCaps;
-        glFeatures = mesaFeatures;
+        glCaps.framebufferObject = mesaCaps.framebufferObject;
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(RenderTarget, DefinesLevelsWithoutPixels) {
 // incomplete) gets the copy path's texture, with the driver generating the
 // mip chain, and no framebuffer objects left behind.
 TEST_F(RenderTarget, RefusedFramebufferFallsBackToCopies) {
-    ASSERT_TRUE(glFeatures.framebufferObject) << "Mesa has framebuffer objects";
+    ASSERT_TRUE(glCaps.framebufferObject) << "Mesa has framebuffer objects";
     const GLint windowFramebuffer = framebufferBinding();
     RefusedFramebuffers made;
     Texture texture;
@@ -243,7 +243,7 @@ TEST_F(RenderTarget, MipmappedTargetIsUsableAfterACopyIntoLevelZero) {
     EXPECT_EQ(control[1], 255) << "an incomplete texture must not be used";
     glDeleteTextures(1, &alone);
 
-    glFeatures.framebufferObject = false;
+    glCaps.framebufferObject = false;
     for (bool generates : {true, false}) {
         SCOPED_TRACE(generates ? "generated mipmaps" : "levels allocated by hand");
         glCaps.hasGenerateMipmap = generates;

@@ -4,7 +4,7 @@
 
 #include "font/font.h"
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/texture/gl_fixture.h"
 #include "texture/skybox_faces.h"
 #include "texture/texture.h"

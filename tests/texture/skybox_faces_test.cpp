@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/double/win32_double.h"
-#include "shell/load_failed.h"
+#include "state/load_failed.h"
 #include "tests/texture/gl_fixture.h"
 #include "tests/texture/test_files.h"
 #include "texture/skybox_faces.h"

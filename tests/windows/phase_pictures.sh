@@ -24,19 +24,8 @@ e2e_start_program "$@"
 window=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
 e2e_focus "$window"
 
-# F12 held until a picture exists proves that frames run; the time the
-# second one takes sets how long every later press is held.
-first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
-e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no frame was rendered"
-sleep 0.3
-rm -f "$E2E_WORKDIR/screen000.bmp"
-started=$(date +%s.%N)
-e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
-frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-sleep 0.3
-rm -f "$E2E_WORKDIR/screen000.bmp"
-HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
-e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
+# Frames run, and every later press is held for several of them.
+e2e_measure_hold
 
 # Then, as tests/e2e_scene/phases.sh does, two wheel notches take the camera
 # two units farther out and a drag with the left button turns it left and

@@ -1,4 +1,4 @@
-#include "shell/timer.h"
+#include "state/timer.h"
 
 Timer::Timer() {
     LARGE_INTEGER counts{};

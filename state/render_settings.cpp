@@ -1,10 +1,10 @@
-#include "shell/render_settings.h"
+#include "state/render_settings.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/config_number.h"
-#include "shell/settings.h"
+#include "state/config_number.h"
+#include "state/settings.h"
 
 bool loadRenderSettings(const char* path, int& sphereMapSize, int& textureFilter) {
     sphereMapSize = 0;

@@ -1,4 +1,6 @@
-#include "scene/overlay_text.h"
+#include "scene/scene_texts.h"
+
+#include "camera/camera_modes.h"
 
 namespace {
 
@@ -111,11 +113,11 @@ const char* phaseDescription(int phase, bool english) {
 
 CameraModeLabel cameraModeLabel(int cameraMode) {
     switch (cameraMode) {
-    case 1: return {68, "WALK"};
-    case 3: return {69, "FLY"};
-    case 257: return {60, "WALK & STRED"};
-    case 258: return {58, "WALK 2 & STRED"};
-    case 259: return {61, "FLY & STRED"};
+    case CAMERA_WALK: return {68, "WALK"};
+    case CAMERA_FLY: return {69, "FLY"};
+    case CAMERA_WALK_ORBIT: return {60, "WALK & STRED"};
+    case CAMERA_WALK_2_ORBIT: return {58, "WALK 2 & STRED"};
+    case CAMERA_FLY_ORBIT: return {61, "FLY & STRED"};
     default: return {0, "WALK"};
     }
 }

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "platform/gl/gl_api.h"
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 #include "tests/support/offscreen_gl.h"
 
 namespace {
@@ -41,11 +41,11 @@ struct Driver {
     bool extNames;
 };
 
-class InventedDriverFeatures : public ::testing::TestWithParam<Driver> {};
+class InventedDriverFramebuffers : public ::testing::TestWithParam<Driver> {};
 
 }  // namespace
 
-TEST_P(InventedDriverFeatures, FlagsAndEntryNames) {
+TEST_P(InventedDriverFramebuffers, FlagsAndEntryNames) {
     const Driver& d = GetParam();
     GLTable saved = glDriver;
     glDriver = GLTable{};
@@ -72,21 +72,23 @@ TEST_P(InventedDriverFeatures, FlagsAndEntryNames) {
     const void* coreGenerateMipmap = reinterpret_cast<const void*>(glDriver.glGenerateMipmap);
     resolved.clear();
 
-    discoverGLFeatures(fakeResolve);
+    discoverFramebufferObjects(fakeResolve);
 
-    EXPECT_EQ(glFeatures.framebufferObject, d.framebufferObject);
-    EXPECT_EQ(glFeatures.generateMipmap, d.framebufferObject);
+    EXPECT_EQ(glCaps.framebufferObject, d.framebufferObject);
+    if (d.framebufferObject) {
+        EXPECT_NE(glDriver.glGenerateMipmap, nullptr);
+    }
     EXPECT_EQ(resolved.count("glGenerateMipmapEXT") == 1, d.extNames);
     EXPECT_EQ(resolved.count("glBindFramebufferEXT") == 1, d.extNames);
     if (!d.extNames) {
         EXPECT_EQ(reinterpret_cast<const void*>(glDriver.glGenerateMipmap), coreGenerateMipmap);
     }
     glDriver = saved;
-    glFeatures = GLFeatures{};
+    glCaps.framebufferObject = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Drivers, InventedDriverFeatures,
+    Drivers, InventedDriverFramebuffers,
     ::testing::Values(Driver{"4.5 (Compatibility Profile) Mesa", "GL_ARB_multitexture", "", true, false},
                       Driver{"3.0", "", "", true, false},
                       Driver{"2.1", "GL_ARB_multitexture GL_ARB_framebuffer_object", "", true, false},
@@ -95,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Driver{"1.5", "GL_EXT_framebuffer_objectX GL_ARB_framebuffer_object_", "", false, false},
                       Driver{"1.4", "", "", false, false}));
 
-TEST(RealMesaFeatures, FramebufferObjectsAndMipmapGeneration) {
+TEST(RealMesaFramebuffers, FramebufferObjectsAndMipmapGeneration) {
     OffscreenGL gl(16, 16);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
-    EXPECT_TRUE(glFeatures.framebufferObject);
-    EXPECT_TRUE(glFeatures.generateMipmap);
+    REQUIRE_GL(gl);
+    EXPECT_TRUE(glCaps.framebufferObject);
+    EXPECT_NE(glDriver.glGenerateMipmap, nullptr);
 }

@@ -1,7 +1,7 @@
 // Asks the current rendering context which extensions it offers, reads the
 // implementation limits and fetches the extension entry points the program
 // calls. Records only; the Scene set-up decides what it cannot do without.
-#include "scene/gl_capabilities.h"
+#include "platform/gl/gl_capabilities.h"
 
 #include <cstring>
 #include <new>
@@ -106,13 +106,13 @@ void readBumpParameters() {
 
 bool hasExtension(const char* list, const char* name) {
     const std::size_t nameLength = std::strlen(name);
-    const char* line = list;
+    const char* entry = list;
     for (;;) {
-        const char* lineEnd = std::strchr(line, '\n');
-        std::size_t lineLength = lineEnd ? static_cast<std::size_t>(lineEnd - line) : std::strlen(line);
-        if (lineLength == nameLength && std::memcmp(line, name, nameLength) == 0) return true;
-        if (!lineEnd) return false;
-        line = lineEnd + 1;
+        const char* entryEnd = std::strpbrk(entry, " \n");
+        std::size_t entryLength = entryEnd ? static_cast<std::size_t>(entryEnd - entry) : std::strlen(entry);
+        if (entryLength == nameLength && std::memcmp(entry, name, nameLength) == 0) return true;
+        if (!entryEnd) return false;
+        entry = entryEnd + 1;
     }
 }
 

@@ -1,11 +1,11 @@
 // The line syntax shared by both readers of data/init.txt, and the shell's
 // reader of the display and language keys.
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <climits>
 #include <cstring>
 
-#include "shell/config_number.h"
+#include "state/config_number.h"
 
 namespace {
 

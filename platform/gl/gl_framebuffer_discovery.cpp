@@ -1,22 +1,10 @@
+// Which way the program renders into textures: framebuffer objects where
+// the context has them (core names, or the EXT names filled into the same
+// table entries), copies from the back buffer otherwise.
 #define EMBM_GL_NO_MACROS
-#include "platform/gl/gl_features.h"
+#include "platform/gl/gl_capabilities.h"
 
 #include <cstdlib>
-#include <cstring>
-
-#include "platform/gl/gl_api.h"
-
-GLFeatures glFeatures;
-
-bool extensionListed(const char* list, const char* name) {
-    const std::size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        bool startsName = p == list || p[-1] == ' ';
-        bool endsName = p[length] == '\0' || p[length] == ' ';
-        if (startsName && endsName) return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -53,16 +41,15 @@ bool haveFramebufferEntries() {
 
 }  // namespace
 
-void discoverGLFeatures(void* (*resolve)(const char* name)) {
-    glFeatures = GLFeatures{};
+void discoverFramebufferObjects(void* (*resolve)(const char* name)) {
+    glCaps.framebufferObject = false;
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
     if (!extensions) extensions = "";
     // Resolvers such as glXGetProcAddress answer any name, so the strings
     // decide what exists.
-    bool core = majorVersion() >= 3 || extensionListed(extensions, "GL_ARB_framebuffer_object");
-    bool ext = extensionListed(extensions, "GL_EXT_framebuffer_object");
+    bool core = majorVersion() >= 3 || hasExtension(extensions, "GL_ARB_framebuffer_object");
+    bool ext = hasExtension(extensions, "GL_EXT_framebuffer_object");
     if (!core && ext) resolveExtNames(resolve);
-    glFeatures.framebufferObject = (core || ext) && haveFramebufferEntries();
-    glFeatures.generateMipmap = (core || ext) && glDriver.glGenerateMipmap != nullptr;
+    glCaps.framebufferObject = (core || ext) && haveFramebufferEntries();
 }

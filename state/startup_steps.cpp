@@ -1,3 +1,3 @@
-#include "shell/startup_steps.h"
+#include "state/startup_steps.h"
 
 StartupObserver startupObserver = nullptr;

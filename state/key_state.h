@@ -1,6 +1,6 @@
 // Which keys and mouse buttons are down, by Windows virtual-key code. Entries
-// 1 and 2 are the left and right mouse buttons, 124 and 125 one wheel notch
-// forward and backward.
+// 1 and 2 are the left and right mouse buttons, WHEEL_FORWARD_ENTRY and
+// WHEEL_BACKWARD_ENTRY (124 and 125) one wheel notch forward and backward.
 //
 // `keys` is what a frame reads (and what the one-shot commands clear). A key
 // that went down since the last frame counts as down for the next frame even
@@ -10,6 +10,12 @@
 // so two quick taps are two commands (auto-repeat, which presses a key that
 // is still down, adds none).
 #pragma once
+
+// The wheel's entries. They are the codes of F13 and F14, so the window
+// procedure keeps those keys out of them: only the wheel sets them.
+constexpr int WHEEL_FORWARD_ENTRY = 124;
+constexpr int WHEEL_BACKWARD_ENTRY = 125;
+inline bool isWheelEntry(int key) { return key == WHEEL_FORWARD_ENTRY || key == WHEEL_BACKWARD_ENTRY; }
 
 struct KeyState {
     unsigned char keys[256] = {};
