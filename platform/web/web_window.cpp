@@ -113,3 +113,7 @@ HWND SetFocus(HWND handle) {
     embmFocusCanvas();
     return handle;
 }
+
+// The canvas is the screen the program's cursor lives on: its client
+// coordinates are screen coordinates.
+BOOL ClientToScreen(HWND handle, POINT* point) { return isWindow(handle) && point ? TRUE : FALSE; }
