@@ -2,6 +2,7 @@
 
 #include "geometry/sphere.h"
 #include "math/matrix4.h"
+#include "platform/gl/gl_capabilities.h"
 
 void beginCubeReflection() {
     // M, read once: only the projection changes before it is replaced.
@@ -131,8 +132,9 @@ void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& for
 
     glBindTexture(GL_TEXTURE_2D, target.texture);
     if (target.framebuffer) {
-        if (target.buildMipmaps) drawLowerLevels(target.texture, size);
+        if (target.buildMipmaps && glCaps.drawIntoOwnLevels) drawLowerLevels(target.texture, size);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+        if (target.buildMipmaps && !glCaps.drawIntoOwnLevels) glGenerateMipmap(GL_TEXTURE_2D);
     } else {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size, size);
     }

@@ -47,6 +47,12 @@ struct GLCapabilities {
     // GL 1.x way for drivers without it, and clearing the flag (as the tests
     // do) selects that way.
     bool framebufferObject = false;
+    // A texture's level may be drawn into while another of its levels is
+    // sampled (the level range keeping the two apart), as desktop GL allows.
+    // WebGL 2 refuses such a framebuffer whatever the level range (an
+    // attachment outside the texture's base..max levels is incomplete), so
+    // there mipmaps come from glGenerateMipmap. Set with framebufferObject.
+    bool drawIntoOwnLevels = false;
 
     ActiveTextureFn glActiveTextureARB = nullptr;
     ActiveTextureFn glClientActiveTextureARB = nullptr;

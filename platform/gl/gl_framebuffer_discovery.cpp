@@ -5,6 +5,7 @@
 #include "platform/gl/gl_capabilities.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +47,7 @@ bool haveFramebufferEntries() {
 
 void discoverFramebufferObjects(void* (*resolve)(const char* name)) {
     glCaps.framebufferObject = false;
+    glCaps.drawIntoOwnLevels = false;
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
     if (!extensions) extensions = "";
@@ -55,4 +57,7 @@ void discoverFramebufferObjects(void* (*resolve)(const char* name)) {
     bool ext = hasExtension(extensions, "GL_EXT_framebuffer_object");
     if (!core && ext) resolveExtNames(resolve);
     glCaps.framebufferObject = (core || ext) && haveFramebufferEntries();
+    // WebGL 2 reports itself as "OpenGL ES 3.0 (WebGL 2.0)".
+    const char* version = reinterpret_cast<const char*>(glDriver.glGetString(GL_VERSION));
+    glCaps.drawIntoOwnLevels = glCaps.framebufferObject && !(version && std::strstr(version, "WebGL"));
 }

@@ -33,7 +33,11 @@ export async function open(browser, query = "", { touch = false, before } = {}) 
     await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
     if (before) await before(page);
     await page.goto(BASE + query);
-    return { page, messages, downloads, errors: () => messages.filter((m) => m.type === "error" || m.type === "pageerror") };
+    // Errors, and the GL errors the browser reports as warnings (an
+    // incomplete framebuffer, an invalid enum), which leave wrong pictures.
+    const errors = () => messages.filter((m) => m.type === "error" || m.type === "pageerror" ||
+                                                /GL_INVALID|WebGL: /.test(m.text));
+    return { page, messages, downloads, errors };
 }
 
 export async function frames(page) { return page.evaluate(() => window.embmSeen.frames); }
