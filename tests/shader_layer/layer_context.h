@@ -24,7 +24,8 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
     ContextKind kind() const { return kind_; }
-    // RGBA bytes of the frame buffer, bottom row first (read below the layer).
+    // RGBA bytes of the frame buffer, bottom row first (read below the layer,
+    // after glFinish through the table).
     std::vector<std::uint8_t> readRGBA() const;
     unsigned framebuffer() const { return framebuffer_; }
     // Resolves a GL name through EGL.

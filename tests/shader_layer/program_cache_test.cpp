@@ -28,6 +28,7 @@ void draw() {
     glTable.glVertex2f(1, 0);
     glTable.glVertex2f(0, 1);
     glTable.glEnd();
+    glTable.glFlush();  // the layer draws what it has gathered
 }
 
 int builtBy(const std::function<void()>& change) {
