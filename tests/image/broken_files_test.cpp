@@ -281,16 +281,6 @@ TEST_F(BrokenFiles, RunLengthPacketsPastTheLastPixelAreRefused) {
     expectRefused(readTga, "overrun.tga", good, damages);
 }
 
-// Offset of the start-of-frame marker segment (baseline or progressive).
-std::size_t frameHeaderOffset(const Bytes& jpeg) {
-    std::size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
-        const int marker = jpeg[at + 1];
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) return at;
-        at += 2 + static_cast<std::size_t>((jpeg[at + 2] << 8) | jpeg[at + 3]);
-    }
-    return 0;
-}
 
 TEST_F(BrokenFiles, JpegFilesTruncatedOrUndecodableAreRefusedAndTheProcessGoesOn) {
     const struct {

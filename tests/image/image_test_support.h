@@ -25,6 +25,9 @@ private:
 };
 
 Bytes readWholeFile(const std::string& path);
+// Offset of a JPEG's start-of-frame marker segment (baseline or
+// progressive), 0 when there is none before the scan.
+std::size_t frameHeaderOffset(const Bytes& jpeg);
 void writeWholeFile(const std::string& path, const Bytes& bytes);
 bool fileExists(const std::string& path);
 

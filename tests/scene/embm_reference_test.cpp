@@ -18,8 +18,6 @@
 
 namespace {
 
-const int RESET_KEY = 0x52;  // R, the camera's reset
-
 class EmbmReference : public BuiltSceneTest {
 protected:
     // The bump-mapped meshes take eye-space normals from the modelview's
@@ -27,17 +25,7 @@ protected:
     // an orthonormal view. The start view is normalised but not quite
     // orthogonal, so the comparison starts from the reset view, turned left
     // and up by the arrow and Page Up keys (which keep the frame orthonormal).
-    void turnToAnOrthonormalView() {
-        press(RESET_KEY);
-        frame();
-        keyState.keys[RESET_KEY] = 0;
-        press(VK_LEFT);
-        press(VK_PRIOR);
-        for (int i = 0; i < 16; ++i) frame();
-        keyState.keys[VK_LEFT] = 0;
-        keyState.keys[VK_PRIOR] = 0;
-        frame();
-    }
+    void turnToAnOrthonormalView() { turnLeftAndUp(); }
 
     // Colour and depth of the frame just rendered.
     void capture(std::vector<std::uint8_t>& rgba, std::vector<float>& depth) {

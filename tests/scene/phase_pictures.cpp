@@ -13,8 +13,6 @@
 
 namespace {
 
-const int RESET_KEY = 0x52;  // R
-
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 std::string scratchName(const char* suffix) {
@@ -43,17 +41,6 @@ bool PictureSceneTest::takePhasePictures(const ScratchDirectory& dir, int phase,
     return ok;
 }
 
-void PictureSceneTest::turnLeftAndUp() {
-    press(RESET_KEY);
-    frame();
-    keyState.keys[RESET_KEY] = 0;
-    press(VK_LEFT);
-    press(VK_PRIOR);
-    for (int i = 0; i < 16; ++i) frame();
-    keyState.keys[VK_LEFT] = 0;
-    keyState.keys[VK_PRIOR] = 0;
-    frame();
-}
 
 bool writePng(const Picture& picture, const std::string& path) {
     const std::string raw = scratchName(".rgb");

@@ -21,8 +21,6 @@ protected:
     // Sets the phase, presses F11 and F12 for one frame and reads the two
     // files back (then removes them). False when a file is missing.
     bool takePhasePictures(const ScratchDirectory& dir, int phase, Picture& sphereMap, Picture& picture);
-    // From the reset view, turned left and up by the arrow and Page Up keys.
-    void turnLeftAndUp();
 };
 
 // PNG through ImageMagick's convert; false when it fails.

@@ -135,6 +135,19 @@ void SceneTest::frame(double seconds) {
 
 void SceneTest::press(int key) { keyState.keys[key] = 1; }
 
+void SceneTest::turnLeftAndUp() {
+    const int resetKey = 0x52;  // R
+    press(resetKey);
+    frame();
+    keyState.keys[resetKey] = 0;
+    press(VK_LEFT);
+    press(VK_PRIOR);
+    for (int i = 0; i < 16; ++i) frame();
+    keyState.keys[VK_LEFT] = 0;
+    keyState.keys[VK_PRIOR] = 0;
+    frame();
+}
+
 std::vector<std::uint8_t> textureRGB(unsigned textureId, int& width, int& height) {
     GLint previous = 0;
     glDriver.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

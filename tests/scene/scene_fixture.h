@@ -53,6 +53,9 @@ protected:
     // Advances the double's clock by one frame time and renders one frame.
     void frame(double seconds = 1.0 / 64.0);
     void press(int key);
+    // From the reset view (R), turned left and up by the arrow and Page Up
+    // keys for 16 frames.
+    void turnLeftAndUp();
 
     std::unique_ptr<OffscreenGL> gl;
     Scene* scene = nullptr;

@@ -25,10 +25,13 @@ TEST(ShaderLayerInstall, ReleaseGivesTheTableBackUnlessANewLoadFilledIt) {
     EXPECT_EQ(std::memcmp(&glTable, &glDriver, sizeof glTable), 0) << "the driver's table, as loaded";
 
     ASSERT_TRUE(installShaderLayer(ShaderDialect::Glsl330));
-    loadGLEntryPoints(&resolve);  // a new load: the table is the driver's again
-    const GLTable loaded = glTable;
+    // A new load: the loader puts a layer of the new context's own in front
+    // of the driver's table (a core context has no other way to draw).
+    loadGLEntryPoints(&resolve);
+    ASSERT_TRUE(shaderLayerInstalled());
+    EXPECT_NE(glTable.glBegin, glDriver.glBegin);
     releaseShaderLayer();
-    EXPECT_EQ(std::memcmp(&glTable, &loaded, sizeof glTable), 0) << "release kept the new load's table";
+    EXPECT_EQ(std::memcmp(&glTable, &glDriver, sizeof glTable), 0) << "the new load's table, not the old one";
 }
 
 TEST(ShaderLayerInstall, RefusesAContextWithoutShadersAndLeavesTheTable) {
