@@ -87,6 +87,7 @@ struct LayerContext {
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
+    bool mapping = false;  // buffers written through glMapBufferRange
     // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp).
     Vertex* batchVertices = nullptr;  // BATCH_VERTICES
     GLuint* batchIndices = nullptr;   // BATCH_INDICES

@@ -338,9 +338,16 @@ GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const
         offset = 0;
     }
     void* mapped = nullptr;
-    if (glDriver.glMapBufferRange)
+    if (layer.mapping) {
         mapped = glDriver.glMapBufferRange(target, offset, bytes,
                                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        // A context that refuses the map (an emulation of it, say) is
+        // written with glBufferSubData from then on; its error is the layer's.
+        if (!mapped) {
+            layer.mapping = false;
+            glDriver.glGetError();
+        }
+    }
     if (mapped) {
         if (addToIndices) {
             const GLuint* in = static_cast<const GLuint*>(data);
@@ -391,6 +398,7 @@ bool createStreamObjects() {
     glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
     glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
     layer.streamSize = STREAM_BYTES;
+    layer.mapping = glDriver.glMapBufferRange != nullptr && glDriver.glUnmapBuffer != nullptr;
     layer.streamOffset = 0;
     const GLsizei stride = sizeof(Vertex);
     auto attribute = [&](GLuint index, GLint size, std::size_t offset) {

@@ -46,11 +46,22 @@ void screen() {
 
 const std::uint8_t* pixel(const std::vector<std::uint8_t>& rgba, int x, int y) { return &rgba[(y * W + x) * 4]; }
 
-class ShaderLayerBatches : public ::testing::TestWithParam<ContextKind> {};
+struct Way {
+    ContextKind kind;
+    bool map;  // false: the buffers are written with glBufferSubData (WebGL 2 cannot map)
+};
+
+class ShaderLayerBatches : public ::testing::TestWithParam<Way> {};
 
 TEST_P(ShaderLayerBatches, OneDrawPerStateInOrder) {
-    KindContext gl(GetParam(), W, H);
+    KindContext gl(GetParam().kind, W, H);
     if (!gl.ok()) GTEST_SKIP() << gl.error();
+    if (!GetParam().map) {
+        releaseShaderLayer();
+        glDriver.glMapBufferRange = nullptr;
+        ASSERT_TRUE(installShaderLayer(GetParam().kind == ContextKind::Es30 ? ShaderDialect::Essl300
+                                                                             : ShaderDialect::Glsl330));
+    }
     screen();
     const GLuint red = solid(255, 0, 0), green = solid(0, 255, 0);
     glTable.glEnable(GL_TEXTURE_2D);
@@ -95,9 +106,12 @@ TEST_P(ShaderLayerBatches, OneDrawPerStateInOrder) {
     EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, ShaderLayerBatches, ::testing::Values(ContextKind::Core33, ContextKind::Es30),
-                         [](const ::testing::TestParamInfo<ContextKind>& info) {
-                             return std::string(info.param == ContextKind::Core33 ? "Core33" : "Es30");
+INSTANTIATE_TEST_SUITE_P(Contexts, ShaderLayerBatches,
+                         ::testing::Values(Way{ContextKind::Core33, true}, Way{ContextKind::Es30, true},
+                                           Way{ContextKind::Es30, false}),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             return std::string(info.param.kind == ContextKind::Core33 ? "Core33" : "Es30") +
+                                    (info.param.map ? "Mapped" : "SubData");
                          });
 
 }  // namespace
