@@ -10,6 +10,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/shader_layer.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class ShaderLayerBatches : public ::testing::TestWithParam<Way> {};
 
 TEST_P(ShaderLayerBatches, OneDrawPerStateInOrder) {
     KindContext gl(GetParam().kind, W, H);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     if (!GetParam().map) {
         releaseShaderLayer();
         glDriver.glMapBufferRange = nullptr;

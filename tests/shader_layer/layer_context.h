@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+// Where GL is expected (EMBM_REQUIRE_GL) a missing context fails the test;
+// elsewhere it skips, as REQUIRE_GL does.
+#define SKIP_WITHOUT_GL(why)                                                   \
+    do {                                                                       \
+        if (glRequired()) FAIL() << "no offscreen GL (EMBM_REQUIRE_GL): " << (why); \
+        noteSkippedForWantOfGL();                                              \
+        GTEST_SKIP() << (why);                                                 \
+    } while (0)
+
 enum class ContextKind { Compatibility, Core33, Es30 };
 
 const char* contextKindName(ContextKind kind);
