@@ -9,7 +9,11 @@
 // sides; then heap allocations per idle frame of each side (the program's
 // own, and everything in the process while that side draws). With
 // --pictures DIR both sides' frames of every phase are written there as PNG.
-// Usage: bench_reference [rounds] [--pictures DIR]
+// --kind core or --kind es puts the program on a core 3.3 or an ES 3.0
+// context, where the shader layer draws; on the default compatibility context
+// EMBM_GL chooses (fixed, or shaders for the layer there). The rows name the
+// way the program drew.
+// Usage: bench_reference [rounds] [--pictures DIR] [--kind compatibility|core|es]
 #include <sys/stat.h>
 
 #include <chrono>
@@ -27,6 +31,7 @@
 #include "camera/camera.h"
 #include "median.h"
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_path.h"
 #include "scene/display_state.h"
 #include "scene/frame_rate.h"
 #include "scene/scene.h"
@@ -156,19 +161,34 @@ double perFrame(std::size_t count) { return static_cast<double>(count) / COUNTED
 int main(int argc, char** argv) {
     int rounds = 20;
     std::string pictures;
+    OffscreenGL::Kind kind = OffscreenGL::Kind::Compatibility;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
             pictures = argv[++i];
+        else if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name == "core")
+                kind = OffscreenGL::Kind::Core33;
+            else if (name == "es")
+                kind = OffscreenGL::Kind::Es30;
+            else if (name != "compatibility") {
+                std::fprintf(stderr, "no context kind %s (compatibility, core, es)\n", name.c_str());
+                return 2;
+            }
+        }
         else if (std::atoi(argv[i]) > 0)
             rounds = std::atoi(argv[i]);
     }
     if (!enterDataDirectory()) return 1;
 
-    OffscreenGL programGL(WIDTH, HEIGHT);
+    OffscreenGL programGL(WIDTH, HEIGHT, kind);
     if (!programGL.ok()) {
         std::printf("no offscreen GL (%s): nothing measured\n", programGL.error().c_str());
         return 0;
     }
+    // How the program draws, for the rows: "fixed pipeline" or "shader layer, core 3.3".
+    const std::string way = std::string(glPathInUse().layerInstalled ? "shader layer, " : "fixed pipeline, ") +
+                            offscreenKindName(kind);
     Scene* scene = createBenchScene();
     if (!scene) return 1;
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -259,18 +279,20 @@ int main(int argc, char** argv) {
             if (!allocations::countsMalloc()) std::printf("(malloc is not counted in this build)\n");
 
             // The lines scripts/bench copies into the table of bench/README.md.
-            std::printf("\nrow: | phase 4 / reference program (bench_reference; quartiles) | %.2f (%.2f-%.2f) | <= 1.1 |\n",
-                        phase4, phase4Low, phase4High);
-            std::printf("row: | every phase / reference program (bench_reference) | %s | <= 1.1 |\n",
+            std::printf("\nrow: | phase 4 / reference program (bench_reference, %s; quartiles) | %.2f (%.2f-%.2f) | "
+                        "<= 1.1 |\n",
+                        way.c_str(), phase4, phase4Low, phase4High);
+            std::printf("row: | every phase / reference program (bench_reference, %s) | %s | <= 1.1 |\n", way.c_str(),
                         everyPhase.c_str());
-            std::printf("row: | reference program's own EMBM / plain (bench_reference) | %s | (for comparison) |\n",
-                        referencePairs.c_str());
+            std::printf("row: | reference program's own EMBM / plain (bench_reference, beside the %s) | %s | (for "
+                        "comparison) |\n",
+                        way.c_str(), referencePairs.c_str());
             std::printf("row: | allocations per idle phase-4 frame, whole process: program / reference "
-                        "(bench_reference) | %.0f / %.0f | program <= reference |\n",
-                        programWhole4, referenceWhole4);
+                        "(bench_reference, %s) | %.0f / %.0f | program <= reference |\n",
+                        way.c_str(), programWhole4, referenceWhole4);
             std::printf("row: | allocations per idle frame by the program itself, phase 4 / worst phase "
-                        "(bench_reference) | %.2f / %.2f | 0 |\n",
-                        programOwn4, programOwnMost);
+                        "(bench_reference, %s) | %.2f / %.2f | 0 |\n",
+                        way.c_str(), programOwn4, programOwnMost);
 
             if (!pictures.empty()) writePictures(sides, pictures);
         }

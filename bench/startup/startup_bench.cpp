@@ -8,6 +8,10 @@
 // step from the moment the parent started it and sends the list back through
 // a pipe. The parent prints the median time of every step and the ratio of
 // each scene start-up to the empty window and decode of the same round.
+// A third kind of child, the program forced onto a core-profile context
+// (EMBM_GL=core, where the shader layer draws), takes its turn too, and the
+// parent prints its start-up against the program's on the fixed pipeline
+// (EMBM_GL=fixed) of the same round.
 // Needs an X display (scripts/bench starts Xvfb).
 // Usage: bench_startup [rounds]
 #include <SDL.h>
@@ -237,7 +241,14 @@ int main(int argc, char** argv) {
     if (argc == 4) {
         spawnedAt = std::atof(argv[3]);
         int fd = std::atoi(argv[2]);
-        if (std::strcmp(argv[1], "scene") == 0) return runScene(fd);
+        if (std::strcmp(argv[1], "scene") == 0) {
+            setenv("EMBM_GL", "fixed", 1);
+            return runScene(fd);
+        }
+        if (std::strcmp(argv[1], "layer") == 0) {
+            setenv("EMBM_GL", "core", 1);
+            return runScene(fd);
+        }
         if (std::strcmp(argv[1], "empty") == 0) return runEmpty(fd);
     }
     int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
@@ -253,18 +264,23 @@ int main(int argc, char** argv) {
     self[length] = '\0';
 
     // One of each first, not counted: the file cache and the loader.
-    Sample scene, empty;
-    if (!runChild(self, "scene", scene) || !runChild(self, "empty", empty)) return 1;
+    Sample scene, empty, layer;
+    if (!runChild(self, "scene", scene) || !runChild(self, "empty", empty) || !runChild(self, "layer", layer))
+        return 1;
 
-    std::vector<Sample> scenes, empties;
-    std::vector<double> ratios, sceneTotals, floors, splashLeads;
+    std::vector<Sample> scenes, empties, layers;
+    std::vector<double> ratios, sceneTotals, floors, splashLeads, layerTotals, layerRatios;
     for (int round = 0; round < rounds; ++round) {
+        // The layer's child goes first in every other round.
+        if (round % 2 && !runChild(self, "layer", layer)) return 1;
         if (!runChild(self, "scene", scene) || !runChild(self, "empty", empty)) return 1;
+        if (round % 2 == 0 && !runChild(self, "layer", layer)) return 1;
+        const double layerFrame = markOf(layer, "first frame");
         const double sceneFrame = markOf(scene, "first frame");
         const double emptyFrame = markOf(empty, "first frame");
         const double decoded = empty.back().second - emptyFrame;
         const double splash = markOf(scene, "splash");
-        if (sceneFrame < 0 || emptyFrame < 0 || splash < 0) {
+        if (sceneFrame < 0 || emptyFrame < 0 || splash < 0 || layerFrame < 0) {
             std::fprintf(stderr, "a child never showed its first frame\n");
             return 1;
         }
@@ -274,10 +290,14 @@ int main(int argc, char** argv) {
         floors.push_back(emptyFrame + decoded);
         ratios.push_back(sceneFrame / (emptyFrame + decoded));
         splashLeads.push_back(splash - emptyFrame);
+        layers.push_back(layer);
+        layerTotals.push_back(layerFrame);
+        layerRatios.push_back(layerFrame / sceneFrame);
     }
 
     printSteps("program start-up, each step", scenes);
     printSteps("empty window, then every data file decoded", empties);
+    printSteps("program start-up on a core-profile context (the shader layer), each step", layers);
     std::printf("\nstart-up to the first scene frame        %8.2f ms\n", median(sceneTotals));
     std::printf("empty window's first frame + decode      %8.2f ms\n", median(floors));
     std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 1.5)\n",
@@ -290,5 +310,12 @@ int main(int argc, char** argv) {
                 "| <= +20 ms |\n",
                 median(splashLeads), *std::min_element(splashLeads.begin(), splashLeads.end()),
                 *std::max_element(splashLeads.begin(), splashLeads.end()));
+    std::printf("start-up on the shader layer (core 3.3) / on the fixed pipeline = %.2f   (min %.2f, max %.2f; "
+                "aim: at most 1)\n",
+                median(layerRatios), *std::min_element(layerRatios.begin(), layerRatios.end()),
+                *std::max_element(layerRatios.begin(), layerRatios.end()));
+    std::printf("row: | start-up on the shader layer (core 3.3) / on the fixed pipeline (bench_startup) | %.2f (%.0f ms / "
+                "%.0f ms) | <= 1 |\n",
+                median(layerRatios), median(layerTotals), median(sceneTotals));
     return 0;
 }

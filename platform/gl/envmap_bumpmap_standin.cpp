@@ -670,10 +670,14 @@ void putInFrontOfTable() {
 
 }  // namespace
 
-void installEnvmapBumpmapStandIn() {
+void releaseEnvmapBumpmapStandIn() {
     state = StandInState{};
     programs.forget();
     textureFormats.forgetAll();
+}
+
+void installEnvmapBumpmapStandIn() {
+    releaseEnvmapBumpmapStandIn();
     if (!glDriver.glGetString) return;
     const char* extensions = reinterpret_cast<const char*>(glDriver.glGetString(GL_EXTENSIONS));
     if (!extensions || hasExtension(extensions, EXTENSION_NAME)) return;

@@ -37,6 +37,10 @@
 // previous one.
 void installEnvmapBumpmapStandIn();
 
+// Forgets the state of the previous context (its objects went with it) and
+// stays out of the table: for a new context that another layer draws on.
+void releaseEnvmapBumpmapStandIn();
+
 // True while the stand-in is in front of the table.
 bool envmapBumpmapStandInActive();
 

@@ -50,9 +50,10 @@ extern GLTable glDriver;
 typedef void* (*GLProcResolver)(const char* name);
 
 // Fills glDriver from the resolver and copies it into glTable; the GLU entries
-// come from the linked GLU library. Then installs the GL_ATI_envmap_bumpmap
-// stand-in where the driver lacks the extension and allows it. Call it once
-// the new context is current.
+// come from the linked GLU library. Then puts in front of the table what the
+// context needs (platform/gl/gl_path.h): the GL_ATI_envmap_bumpmap stand-in
+// where the driver lacks the extension and allows it, or the layer on
+// shaders. Call it once the new context is current.
 void loadGLEntryPoints(GLProcResolver resolve);
 
 // The current table entry for a name, so that an extension entry point fetched

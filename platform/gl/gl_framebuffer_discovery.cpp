@@ -10,7 +10,10 @@ namespace {
 
 int majorVersion() {
     const char* version = reinterpret_cast<const char*>(glDriver.glGetString(GL_VERSION));
-    return version ? std::atoi(version) : 0;
+    if (!version) return 0;
+    // ES contexts name themselves first ("OpenGL ES 3.2 ...").
+    while (*version && (*version < '0' || *version > '9')) ++version;
+    return std::atoi(version);
 }
 
 template <typename F>

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_object_counts.h"
+#include "platform/gl/gl_path.h"
 
 GLTable glTable{};
 GLTable glDriver{};
@@ -29,7 +29,7 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     discoverFramebufferObjects(resolve);
     countGLObjectsIfAsked();
     glTable = glDriver;
-    installEnvmapBumpmapStandIn();
+    installGLPath();
 }
 
 namespace {

@@ -2,9 +2,9 @@
 //
 // What it does: the window's device context is a handle to the window itself;
 // the pixel format the window was made with (double-buffered RGBA, 24 depth
-// bits) is the one ChoosePixelFormat offers; wglCreateContext makes a
-// compatibility-profile OpenGL context for the window and leaves it not
-// current; wglMakeCurrent makes it current and loads the GL table from it;
+// bits) is the one ChoosePixelFormat offers; wglCreateContext makes an
+// OpenGL context for the window, asking for the kinds of
+// platform/sdl2/sdl2_context_kinds.h in turn, and leaves it not current; wglMakeCurrent makes it current and loads the GL table from it;
 // wglGetProcAddress answers the GL table's entry first, the driver's address
 // otherwise.
 // What it lacks: one pixel format (number 1) and no DescribePixelFormat; one
@@ -12,6 +12,7 @@
 // win32.h first: it defines APIENTRY, which gl.h then leaves alone.
 #include "platform/sdl2/sdl2_state.h"
 #include "platform/gl/gl_api.h"
+#include "platform/sdl2/sdl2_context_kinds.h"
 
 using namespace sdl2;
 
@@ -58,7 +59,16 @@ BOOL SwapBuffers(HDC dc) {
 HGLRC wglCreateContext(HDC dc) {
     State& s = state();
     if (!isDeviceContext(dc) || !s.pixelFormatSet || s.context) return nullptr;
-    SDL_GLContext context = SDL_GL_CreateContext(s.window);
+    ContextAsk asks[3];
+    const int count = contextAsks(asks);
+    SDL_GLContext context = nullptr;
+    for (int i = 0; i < count && !context; ++i) {
+        setContextAttributes(asks[i]);
+        context = SDL_GL_CreateContext(s.window);
+        if (!context && i + 1 < count)
+            SDL_Log("%s OpenGL context could not be made (%s); asking for %s one", contextAskName(asks[i]),
+                    SDL_GetError(), contextAskName(asks[i + 1]));
+    }
     if (!context) return nullptr;
     // SDL makes a new context current; WGL does not.
     SDL_GL_MakeCurrent(s.window, nullptr);

@@ -12,8 +12,11 @@
 // What it lacks: one window at a time; no child windows, menus or creation
 // parameters; no WM_CREATE/WM_NCCREATE; class styles, icons, cursors and
 // brushes are accepted and ignored. The pixel format is fixed when the window
-// is made (double-buffered, 24 depth bits), since X11 chooses the visual then.
+// is made (double-buffered, 24 depth bits), since X11 chooses the visual then;
+// so are the attributes of the first kind of context asked for
+// (platform/sdl2/sdl2_context_kinds.h).
 #include "platform/sdl2/cp1250.h"
+#include "platform/sdl2/sdl2_context_kinds.h"
 #include "platform/sdl2/sdl2_state.h"
 
 using namespace sdl2;
@@ -86,7 +89,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    ContextAsk asks[3];
+    contextAsks(asks);
+    setContextAttributes(asks[0]);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     const bool popup = (style & WS_POPUP) != 0;

@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
 // The table is read and called by hand here.
 #define EMBM_GL_NO_MACROS
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_path.h"
 #include "platform/win32.h"
 
 namespace {
@@ -482,6 +484,56 @@ TEST_F(Sdl2Platform, CursorCountAndScreenPosition) {
         EXPECT_EQ(p.x, target.x);
         EXPECT_EQ(p.y, target.y);
     }
+}
+
+
+
+// EMBM_GL decides which kind of context the window asks for; the loader then
+// sees the kind the driver gave and puts the shader layer where it draws.
+TEST(Sdl2Contexts, EachValueOfTheSwitchGivesItsKindOfContext) {
+    const struct {
+        const char* value;
+        GLContextKind kind;
+        bool layer;
+    } cases[] = {
+        {nullptr, GLContextKind::Compatibility, false},
+        {"fixed", GLContextKind::Compatibility, false},
+        {"shaders", GLContextKind::Compatibility, true},
+        {"core", GLContextKind::Core, true},
+        {"es", GLContextKind::Es, true},
+    };
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = recordingProc;
+    wc.hInstance = INSTANCE;
+    wc.lpszClassName = "Kinds";
+    ASSERT_NE(RegisterClassEx(&wc), 0) << SDL_GetError();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            setenv("EMBM_GL", c.value, 1);
+        else
+            unsetenv("EMBM_GL");
+        HWND window = CreateWindowEx(0, "Kinds", "Kinds", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, INSTANCE, nullptr);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        HDC dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        pfd.iPixelType = PFD_TYPE_RGBA;
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+        HGLRC rc = wglCreateContext(dc);
+        ASSERT_NE(rc, nullptr) << SDL_GetError();
+        ASSERT_TRUE(wglMakeCurrent(dc, rc));
+        EXPECT_EQ(glPathInUse().facts.kind, c.kind);
+        EXPECT_EQ(glPathInUse().layerInstalled, c.layer);
+        EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+        EXPECT_TRUE(wglDeleteContext(rc));
+        ReleaseDC(window, dc);
+        EXPECT_TRUE(DestroyWindow(window));
+    }
+    unsetenv("EMBM_GL");
+    EXPECT_TRUE(UnregisterClass("Kinds", INSTANCE));
 }
 
 }  // namespace

@@ -31,7 +31,18 @@ F fn(const char* name) {
 
 void* OffscreenGL::procAddress(const char* name) { return resolve(name); }
 
-OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height) {
+const char* offscreenKindName(OffscreenGL::Kind kind) {
+    switch (kind) {
+        case OffscreenGL::Kind::Core33:
+            return "core 3.3";
+        case OffscreenGL::Kind::Es30:
+            return "ES 3.0";
+        default:
+            return "compatibility";
+    }
+}
+
+OffscreenGL::OffscreenGL(int width, int height, Kind kind) : width_(width), height_(height), kind_(kind) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -46,20 +57,25 @@ OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height)
         return;
     }
     display_ = display;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error_ = "desktop OpenGL not available through EGL";
+    const bool es = kind == Kind::Es30;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error_ = es ? "OpenGL ES not available through EGL" : "desktop OpenGL not available through EGL";
         return;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT_KHR : EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                    EGL_NONE};
+    const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint es30[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint* contextAttributes = kind == Kind::Core33 ? core : es ? es30 : compatibility;
     EGLContext context = eglCreateContext(display, count ? config : EGL_NO_CONFIG_KHR,
                                           EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
-        error_ = "eglCreateContext failed";
+        error_ = std::string("eglCreateContext failed for a ") + offscreenKindName(kind) + " context";
         return;
     }
     context_ = context;
@@ -117,6 +133,8 @@ bool OffscreenGL::makeCurrent() {
 std::vector<std::uint8_t> OffscreenGL::readRGBA() const { return readRGBA(0, 0, width_, height_); }
 
 std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) const {
+    // Through the table first: the shader layer draws what it has gathered.
+    if (glTable.glFinish) glTable.glFinish();
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDriver.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

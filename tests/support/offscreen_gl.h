@@ -1,8 +1,10 @@
 // A real Mesa context for tests, without a display: EGL on the surfaceless
-// platform, a compatibility-profile desktop GL context and a frame-buffer
-// object of the requested size bound as the draw and read target, so that the
-// program's reads of "the back buffer" (glReadPixels, glCopyTexSubImage2D) see
-// what it drew. The GL table is loaded from this context.
+// platform, a context of the requested kind (desktop GL with the
+// compatibility profile, desktop GL 3.3 with the core profile, or OpenGL ES
+// 3.0) and a frame-buffer object of the requested size bound as the draw and
+// read target, so that the program's reads of "the back buffer"
+// (glReadPixels, glCopyTexSubImage2D) see what it drew. The GL table is
+// loaded from this context, so the loader's choice of path follows the kind.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,9 @@
 
 class OffscreenGL {
 public:
-    explicit OffscreenGL(int width = 800, int height = 600);
+    enum class Kind { Compatibility, Core33, Es30 };
+
+    explicit OffscreenGL(int width = 800, int height = 600, Kind kind = Kind::Compatibility);
     ~OffscreenGL();
     OffscreenGL(const OffscreenGL&) = delete;
     OffscreenGL& operator=(const OffscreenGL&) = delete;
@@ -21,6 +25,7 @@ public:
     const std::string& error() const { return error_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    Kind kind() const { return kind_; }
     // Makes this context current again after another one was.
     bool makeCurrent();
 
@@ -37,12 +42,16 @@ private:
     std::string error_;
     int width_;
     int height_;
+    Kind kind_;
     void* display_ = nullptr;
     void* context_ = nullptr;
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
     unsigned depthBuffer_ = 0;
 };
+
+// "compatibility", "core 3.3" or "ES 3.0", for test names and messages.
+const char* offscreenKindName(OffscreenGL::Kind kind);
 
 // True where GL is expected: EMBM_REQUIRE_GL is set to anything but 0
 // (scripts/test sets it, and so CI). There a test that cannot make its

@@ -4,7 +4,8 @@
 # move it. The program starts in phase 8; space steps to the next phase.
 # Ends the program with Escape.
 #   phase_pictures.sh OUTPUT_DIR PROGRAM [ARGUMENTS...]
-# writes OUTPUT_DIR/phase01.bmp ... phase11.bmp. Linux and Windows builds
+# writes OUTPUT_DIR/phase01.bmp ... phase11.bmp and the program's standard
+# error as OUTPUT_DIR/program.err. Linux and Windows builds
 # given the same presses must give the same pictures (same_pictures.sh).
 source "$(dirname "$0")/../e2e/lib.sh"
 OUTPUT=$1
@@ -62,3 +63,4 @@ done
 
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0
+cp "$E2E_WORKDIR/program.err" "$OUTPUT/program.err"

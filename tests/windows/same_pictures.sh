@@ -5,6 +5,9 @@
 # square difference (ImageMagick's compare). The check must be able to fail:
 # the Linux pictures of different phases must differ by far more than the
 # tolerance, and none may be dark.
+# With EMBM_WINDOWS_GL set, the Windows build runs with EMBM_GL set to it
+# (the Linux build with EMBM_GL=fixed), and must say that the shader layer
+# drew.
 #   same_pictures.sh LINUX_EMBM WINE_SH EMBM_EXE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,8 +21,17 @@ fail() { echo "SAME PICTURES FAILURE: $*" >&2; exit 1; }
 
 pictures=$(mktemp -d /tmp/embm-same-pictures-XXXXXX)
 trap 'rm -rf "$pictures"' EXIT
-bash "$here/phase_pictures.sh" "$pictures/linux" "$LINUX" || fail "the Linux build's pictures"
-bash "$here/phase_pictures.sh" "$pictures/windows" "$@" || fail "the Windows build's pictures"
+if [ -n "${EMBM_WINDOWS_GL:-}" ]; then
+    EMBM_GL=fixed bash "$here/phase_pictures.sh" "$pictures/linux" "$LINUX" || fail "the Linux build's pictures"
+    EMBM_GL=$EMBM_WINDOWS_GL bash "$here/phase_pictures.sh" "$pictures/windows" "$@" ||
+        fail "the Windows build's pictures with EMBM_GL=$EMBM_WINDOWS_GL"
+    grep -q "drawing with the shader layer" "$pictures/windows/program.err" ||
+        fail "EMBM_GL=$EMBM_WINDOWS_GL: the Windows build says $(cat "$pictures/windows/program.err")"
+    echo "ok   $(head -n 1 "$pictures/windows/program.err")"
+else
+    bash "$here/phase_pictures.sh" "$pictures/linux" "$LINUX" || fail "the Linux build's pictures"
+    bash "$here/phase_pictures.sh" "$pictures/windows" "$@" || fail "the Windows build's pictures"
+fi
 
 # Normalised root mean square difference of two pictures.
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'; }

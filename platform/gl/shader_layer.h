@@ -1,0 +1,38 @@
+// A layer of the GL binding for contexts without the fixed pipeline (core
+// profile, OpenGL ES 3, WebGL 2): it sits in front of the GL 1.x entries of
+// glTable the program calls (immediate mode, the text's client arrays, the
+// matrix stacks, texture environments and combiners, texgen, the
+// GL_ATI_envmap_bumpmap dependent read, the enables and queries that go
+// with them, and the texture formats such a context lacks) and draws them
+// with GLSL 3.30 core or GLSL ES 3.00 programs through glDriver, one program
+// per distinct state, built on first use and cached.
+//
+// What it does not carry: display lists, 1-D and 3-D textures, lighting (the
+// state is kept and answered; no phase lights), fog, glPolygonMode other than
+// GL_FILL on OpenGL ES, and glGetTexImage on OpenGL ES.
+#pragma once
+
+enum class ShaderDialect { Glsl330, Essl300 };
+
+// Puts the layer in front of the GL 1.x entries of glTable (like the
+// stand-in's install), drawing with GLSL 3.30 core or GLSL ES 3.00 programs
+// through glDriver. Call it after loadGLEntryPoints with the new context
+// current. False: the context cannot carry it (entry points missing, the
+// programs do not build); the table is then left as it was.
+bool installShaderLayer(ShaderDialect dialect);
+// Forgets the layer's GL objects and state (at context loss, before a new
+// load; the objects go with their context, no GL call is made) and gives the
+// table back as it was before the install, unless a new load has filled it
+// since.
+void releaseShaderLayer();
+bool shaderLayerInstalled();
+
+// Counters for tests and benchmarks since the last install.
+struct ShaderLayerStats {
+    int programsBuilt = 0;
+    int programsRejected = 0;
+    int draws = 0;
+};
+const ShaderLayerStats& shaderLayerStats();
+// The driver's message for the last program that did not build, "" if none.
+const char* shaderLayerLastProgramError();

@@ -1,0 +1,157 @@
+// What the parts of the shader layer share: the state it keeps for the
+// program, and the functions one part calls in another. Internal to
+// platform/gl/shader_layer_*.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gl/gl_api.h"
+#include "platform/gl/shader_layer.h"
+#include "platform/gl/shader_layer_matrices.h"
+#include "platform/gl/shader_layer_program_cache.h"
+#include "platform/gl/shader_layer_state.h"
+#include "platform/gl/standin_unit_state.h"
+
+namespace shaderlayer {
+
+// What the layer knows of one texture object (by name, below TEXTURE_NAMES).
+struct TextureInfo {
+    std::uint8_t known = 0;  // 1: level 0 was specified through the layer
+    std::uint8_t layout = LAYOUT_RGBA;
+    std::uint8_t formatClass = standin::FORMAT_COLOR_ALPHA;
+    std::uint8_t generateMipmap = 0;  // GL_GENERATE_MIPMAP_SGIS
+    std::uint8_t cubeFaces = 0;       // faces whose level 0 is specified
+    std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
+};
+constexpr GLuint TEXTURE_NAMES = 4096;
+constexpr int LARGE_NAME_SLOTS = 256;  // live textures named TEXTURE_NAMES or more
+
+struct ClientArray {
+    bool enabled = false;
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const GLvoid* pointer = nullptr;
+};
+
+constexpr int MAX_VERTICES = 16384;  // per glBegin/glEnd or per glDrawArrays
+
+struct LayerContext {
+    bool installed = false;
+    ShaderDialect dialect = ShaderDialect::Glsl330;
+    bool es = false;
+    GLenum pendingError = GL_NO_ERROR;
+
+    MatrixStacks matrices;
+    int activeUnit = 0;
+    int clientUnit = 0;
+    int driverUnits = 0;
+
+    // Current vertex attributes.
+    float color[4] = {1, 1, 1, 1};
+    float normal[3] = {0, 0, 1};
+    float texcoord[LAYER_UNITS][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+
+    // Texture units.
+    standin::UnitState units[LAYER_UNITS];
+    float envColor[LAYER_UNITS][4] = {};
+    std::uint8_t texgenMode[LAYER_UNITS][4] = {};  // TexGen per s, t, r, q
+    bool texgenEnabled[LAYER_UNITS][4] = {};
+    GLuint bound2D[LAYER_UNITS] = {};
+    GLuint boundCube[LAYER_UNITS] = {};
+    float bumpMatrix[4] = {1, 0, 0, 1};
+    TextureInfo textures[TEXTURE_NAMES];
+    GLuint largeNames[LARGE_NAME_SLOTS] = {};  // 0: a free slot
+    TextureInfo largeTextures[LARGE_NAME_SLOTS];
+
+    // Other fixed state kept and answered.
+    bool lighting = false, normalize = false, rescaleNormal = false, colorMaterial = false, alphaTest = false,
+         fog = false;
+    bool lights[8] = {};
+    GLenum shadeModel = GL_SMOOTH;
+    GLenum polygonMode[2] = {GL_FILL, GL_FILL};
+
+    // Serials of uniform values, bumped at every change.
+    std::uint32_t envSerial = 1, bumpSerial = 1;
+    bool keyDirty = true;
+    ProgramKey key{};
+    Program* program = nullptr;
+    GLuint programInUse = 0;
+
+    // Draws.
+    ClientArray vertexArray, colorArray, normalArray, texcoordArray[LAYER_UNITS];
+    bool inBegin = false;
+    GLenum beginMode = 0;
+    int vertexCount = 0;
+    Vertex* vertices = nullptr;  // MAX_VERTICES, the primitive being sent
+    Vertex* expanded = nullptr;  // MAX_VERTICES * 3 / 2, quads as triangles
+    GLuint vertexArrayObject = 0;
+    GLuint streamBuffer = 0;
+    GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
+    GLsizeiptr streamSize = 0;
+    GLsizeiptr streamOffset = 0;
+    bool mapping = false;  // buffers written through glMapBufferRange
+    // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp).
+    Vertex* batchVertices = nullptr;  // BATCH_VERTICES
+    GLuint* batchIndices = nullptr;   // BATCH_INDICES
+    int batchVertexCount = 0;
+    int batchIndexCount = 0;
+    GLuint indexBuffer = 0;
+    GLsizeiptr indexSize = 0;
+    GLsizeiptr indexOffset = 0;
+
+    char extensions[1024] = "";
+    ProgramCache programs;
+    ShaderLayerStats stats;
+};
+
+extern LayerContext layer;
+
+void recordError(GLenum error);
+
+// Texture units, enables and environments (shader_layer.cpp).
+standin::FormatClass formatOfUnit(int unit);
+void installUnitEntries();
+
+// Draws (shader_layer_immediate.cpp).
+bool createStreamObjects();
+void releaseStreamObjects(bool contextLost);
+void installImmediateEntries();
+// Binds the program of the current state with its uniforms up to date.
+bool prepareDraw();
+// Writes `bytes` into the ring buffer bound to `target` (orphaned when full)
+// at a part no earlier draw uses; returns its offset, -1 if it cannot fit.
+GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
+                       const GLuint* addToIndices = nullptr);
+
+// Batches (shader_layer_batch.cpp): triangles of successive draws of one
+// state are gathered and drawn as one at the next call that is not a vertex,
+// an attribute or a draw.
+constexpr int BATCH_VERTICES = 32768;
+constexpr int BATCH_INDICES = 3 * BATCH_VERTICES;
+// False when the primitive cannot join a batch (then it is drawn at once).
+bool appendToBatch(GLenum mode, const Vertex* vertices, int count);
+void flushBatch();
+bool createBatchObjects();
+void releaseBatchObjects(bool contextLost);
+// Puts a flush in front of every entry that is not a vertex, an attribute or
+// a draw (call it last, with every other entry in place).
+void installFlushingEntries();
+
+// Textures (shader_layer_textures.cpp).
+void installTextureEntries();
+// What the layer knows of texture `name` (a record that knows nothing yet
+// for a name not seen); null only when LARGE_NAME_SLOTS live textures with
+// large names are already followed.
+TextureInfo* textureInfo(GLuint name);
+// After glDeleteTextures: the name's record is free again.
+void forgetTexture(GLuint name);
+
+// The phases' programs, built at install (shader_layer_variants.cpp).
+void buildPhaseVariants();
+
+// Queries (shader_layer_queries.cpp).
+void installQueryEntries();
+void buildExtensionString();
+
+}  // namespace shaderlayer

@@ -1,0 +1,469 @@
+// The shader layer's draws: immediate mode (glBegin ... glEnd with the
+// current colour, normal and texture coordinates of every unit), the client
+// arrays of the text, the matrix calls, and the program and uniforms of each
+// draw. Vertices are gathered into arrays made at install and streamed into
+// one buffer object, which is orphaned when full; nothing is allocated per
+// draw. Each draw writes a part of the buffer no earlier draw uses, mapped
+// without waiting where the context can map (glBufferSubData of the same
+// part makes llvmpipe wait for the draws before it), else by glBufferSubData
+// (WebGL 2). Quads become triangles, quad strips triangle strips, polygons fans.
+#define EMBM_GL_NO_MACROS
+#include <cstddef>
+#include <cstring>
+
+#include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_program_text.h"
+
+namespace shaderlayer {
+
+namespace {
+
+constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
+constexpr int EXPANDED_VERTICES = MAX_VERTICES / 2 * 3;
+
+// --- current attributes ------------------------------------------------------
+
+void setTexCoord(int unit, float s, float t, float r, float q) {
+    float* c = layer.texcoord[unit];
+    c[0] = s;
+    c[1] = t;
+    c[2] = r;
+    c[3] = q;
+}
+
+int unitOf(GLenum unit) {
+    const GLint index = static_cast<GLint>(unit) - GL_TEXTURE0;
+    if (index < 0 || index >= LAYER_UNITS) {
+        if (index < 0 || index >= layer.driverUnits) recordError(GL_INVALID_ENUM);
+        return -1;
+    }
+    return index;
+}
+
+void EMBM_GLAPI layerColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    layer.color[0] = r;
+    layer.color[1] = g;
+    layer.color[2] = b;
+    layer.color[3] = 1.0f;
+}
+void EMBM_GLAPI layerColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    layer.color[0] = r;
+    layer.color[1] = g;
+    layer.color[2] = b;
+    layer.color[3] = a;
+}
+void EMBM_GLAPI layerNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    layer.normal[0] = x;
+    layer.normal[1] = y;
+    layer.normal[2] = z;
+}
+void EMBM_GLAPI layerNormal3fv(const GLfloat* v) { layerNormal3f(v[0], v[1], v[2]); }
+void EMBM_GLAPI layerTexCoord2f(GLfloat s, GLfloat t) { setTexCoord(0, s, t, 0.0f, 1.0f); }
+void EMBM_GLAPI layerMultiTexCoord1f(GLenum unit, GLfloat s) {
+    int u = unitOf(unit);
+    if (u >= 0) setTexCoord(u, s, 0.0f, 0.0f, 1.0f);
+}
+void EMBM_GLAPI layerMultiTexCoord1fv(GLenum unit, const GLfloat* v) { layerMultiTexCoord1f(unit, v[0]); }
+void EMBM_GLAPI layerMultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t) {
+    int u = unitOf(unit);
+    if (u >= 0) setTexCoord(u, s, t, 0.0f, 1.0f);
+}
+void EMBM_GLAPI layerMultiTexCoord2fv(GLenum unit, const GLfloat* v) { layerMultiTexCoord2f(unit, v[0], v[1]); }
+void EMBM_GLAPI layerMultiTexCoord3f(GLenum unit, GLfloat s, GLfloat t, GLfloat r) {
+    int u = unitOf(unit);
+    if (u >= 0) setTexCoord(u, s, t, r, 1.0f);
+}
+void EMBM_GLAPI layerMultiTexCoord3fv(GLenum unit, const GLfloat* v) {
+    layerMultiTexCoord3f(unit, v[0], v[1], v[2]);
+}
+
+void currentVertex(Vertex& v, float x, float y, float z, float w) {
+    v.position[0] = x;
+    v.position[1] = y;
+    v.position[2] = z;
+    v.position[3] = w;
+    std::memcpy(v.color, layer.color, sizeof v.color);
+    std::memcpy(v.normal, layer.normal, sizeof v.normal);
+    std::memcpy(v.texcoord, layer.texcoord, sizeof v.texcoord);
+}
+
+// --- drawing -----------------------------------------------------------------
+
+// The primitive the driver draws for `mode`, with the vertices to send;
+// quads are written as triangles into `layer.expanded`.
+bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
+    switch (mode) {
+        case GL_POINTS:
+        case GL_LINES:
+        case GL_LINE_STRIP:
+        case GL_LINE_LOOP:
+        case GL_TRIANGLES:
+        case GL_TRIANGLE_STRIP:
+        case GL_TRIANGLE_FAN: return true;
+        case GL_QUAD_STRIP: mode = GL_TRIANGLE_STRIP; count &= ~1; return true;
+        case GL_POLYGON: mode = GL_TRIANGLE_FAN; return true;
+        case GL_QUADS: {
+            const int quads = count / 4;
+            Vertex* out = layer.expanded;
+            for (int q = 0; q < quads; ++q) {
+                const Vertex* v = vertices + 4 * q;
+                out[0] = v[0];
+                out[1] = v[1];
+                out[2] = v[2];
+                out[3] = v[0];
+                out[4] = v[2];
+                out[5] = v[3];
+                out += 6;
+            }
+            mode = GL_TRIANGLES;
+            vertices = layer.expanded;
+            count = quads * 6;
+            return true;
+        }
+    }
+    recordError(GL_INVALID_ENUM);
+    return false;
+}
+
+void draw(GLenum mode, const Vertex* vertices, int count) {
+    if (count <= 0) return;
+    if (appendToBatch(mode, vertices, count)) return;
+    flushBatch();
+    if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
+    if (!prepareDraw()) return;
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Vertex));
+    const GLsizeiptr offset = streamWrite(GL_ARRAY_BUFFER, layer.streamOffset, layer.streamSize, vertices, bytes);
+    if (offset < 0) return recordError(GL_OUT_OF_MEMORY);
+    glDriver.glDrawArrays(mode, static_cast<GLint>(offset / static_cast<GLsizeiptr>(sizeof(Vertex))), count);
+    ++layer.stats.draws;
+}
+
+// --- immediate mode ----------------------------------------------------------
+
+void EMBM_GLAPI layerBegin(GLenum mode) {
+    if (layer.inBegin) return recordError(GL_INVALID_OPERATION);
+    layer.inBegin = true;
+    layer.beginMode = mode;
+    layer.vertexCount = 0;
+}
+
+void EMBM_GLAPI layerEnd() {
+    if (!layer.inBegin) return recordError(GL_INVALID_OPERATION);  // no flush either: nothing was drawn
+    layer.inBegin = false;
+    draw(layer.beginMode, layer.vertices, layer.vertexCount);
+}
+
+void emitVertex(float x, float y, float z) {
+    if (!layer.inBegin) return;  // outside glBegin/glEnd a vertex does nothing
+    if (layer.vertexCount == MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    currentVertex(layer.vertices[layer.vertexCount++], x, y, z, 1.0f);
+}
+
+void EMBM_GLAPI layerVertex2f(GLfloat x, GLfloat y) { emitVertex(x, y, 0.0f); }
+void EMBM_GLAPI layerVertex3f(GLfloat x, GLfloat y, GLfloat z) { emitVertex(x, y, z); }
+void EMBM_GLAPI layerVertex3fv(const GLfloat* v) { emitVertex(v[0], v[1], v[2]); }
+
+// --- client arrays -----------------------------------------------------------
+
+ClientArray* clientArray(GLenum array) {
+    switch (array) {
+        case GL_VERTEX_ARRAY: return &layer.vertexArray;
+        case GL_COLOR_ARRAY: return &layer.colorArray;
+        case GL_NORMAL_ARRAY: return &layer.normalArray;
+        case GL_TEXTURE_COORD_ARRAY: return &layer.texcoordArray[layer.clientUnit];
+    }
+    return nullptr;
+}
+
+void EMBM_GLAPI layerEnableClientState(GLenum array) {
+    if (ClientArray* a = clientArray(array)) a->enabled = true;
+    else recordError(GL_INVALID_ENUM);
+}
+void EMBM_GLAPI layerDisableClientState(GLenum array) {
+    if (ClientArray* a = clientArray(array)) a->enabled = false;
+    else recordError(GL_INVALID_ENUM);
+}
+
+void setPointer(ClientArray& a, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    if (type != GL_FLOAT || size < 1 || size > 4 || stride < 0) return recordError(GL_INVALID_ENUM);
+    a.size = size;
+    a.type = type;
+    a.stride = stride;
+    a.pointer = pointer;
+}
+
+void EMBM_GLAPI layerVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    setPointer(layer.vertexArray, size, type, stride, pointer);
+}
+void EMBM_GLAPI layerTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    setPointer(layer.texcoordArray[layer.clientUnit], size, type, stride, pointer);
+}
+
+void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
+    if (!params) return;
+    switch (pname) {
+        case GL_VERTEX_ARRAY_POINTER: *params = const_cast<GLvoid*>(layer.vertexArray.pointer); break;
+        case GL_TEXTURE_COORD_ARRAY_POINTER:
+            *params = const_cast<GLvoid*>(layer.texcoordArray[layer.clientUnit].pointer);
+            break;
+        default: recordError(GL_INVALID_ENUM); break;
+    }
+}
+
+// Reads element `i` of an array into `out` (unset components as GL fills them).
+void readElement(const ClientArray& a, int i, float* out, int room, const float* defaults) {
+    const GLsizei stride = a.stride ? a.stride : static_cast<GLsizei>(a.size * sizeof(float));
+    const float* p = reinterpret_cast<const float*>(static_cast<const char*>(a.pointer) + static_cast<std::size_t>(stride) * i);
+    for (int c = 0; c < room; ++c) out[c] = c < a.size ? p[c] : defaults[c];
+}
+
+void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (layer.inBegin) return recordError(GL_INVALID_OPERATION);
+    if (first < 0 || count < 0) return recordError(GL_INVALID_VALUE);
+    if (!layer.vertexArray.enabled || !layer.vertexArray.pointer) return;
+    if (count > MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    static const float POSITION_DEFAULT[4] = {0, 0, 0, 1};
+    static const float TEXCOORD_DEFAULT[4] = {0, 0, 0, 1};
+    static const float COLOR_DEFAULT[4] = {0, 0, 0, 1};
+    for (GLsizei i = 0; i < count; ++i) {
+        Vertex& v = layer.vertices[i];
+        currentVertex(v, 0.0f, 0.0f, 0.0f, 1.0f);
+        readElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
+        if (layer.colorArray.enabled && layer.colorArray.pointer)
+            readElement(layer.colorArray, first + i, v.color, 4, COLOR_DEFAULT);
+        if (layer.normalArray.enabled && layer.normalArray.pointer)
+            readElement(layer.normalArray, first + i, v.normal, 3, POSITION_DEFAULT);
+        for (int u = 0; u < LAYER_UNITS; ++u) {
+            const ClientArray& a = layer.texcoordArray[u];
+            if (a.enabled && a.pointer) readElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
+        }
+    }
+    draw(mode, layer.vertices, count);
+}
+
+// --- matrices ----------------------------------------------------------------
+
+Mat4 fromFloats(const GLfloat* m) {
+    Mat4 r;
+    std::memcpy(r.m, m, sizeof r.m);
+    return r;
+}
+
+void EMBM_GLAPI layerMatrixMode(GLenum mode) {
+    if (!layer.matrices.setMode(mode)) recordError(GL_INVALID_ENUM);
+}
+void EMBM_GLAPI layerLoadIdentity() { layer.matrices.load(identityMatrix()); }
+void EMBM_GLAPI layerLoadMatrixf(const GLfloat* m) { layer.matrices.load(fromFloats(m)); }
+void EMBM_GLAPI layerMultMatrixf(const GLfloat* m) { layer.matrices.multiply(fromFloats(m)); }
+void EMBM_GLAPI layerPushMatrix() {
+    if (layer.matrices.push() != StackError::None) recordError(GL_STACK_OVERFLOW);
+}
+void EMBM_GLAPI layerPopMatrix() {
+    if (layer.matrices.pop() != StackError::None) recordError(GL_STACK_UNDERFLOW);
+}
+void EMBM_GLAPI layerOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+    if (l == r || b == t || n == f) return recordError(GL_INVALID_VALUE);
+    layer.matrices.multiply(orthoMatrix(l, r, b, t, n, f));
+}
+void EMBM_GLAPI layerTranslatef(GLfloat x, GLfloat y, GLfloat z) { layer.matrices.multiply(translationMatrix(x, y, z)); }
+void EMBM_GLAPI layerScalef(GLfloat x, GLfloat y, GLfloat z) { layer.matrices.multiply(scalingMatrix(x, y, z)); }
+void EMBM_GLAPI layerRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
+    layer.matrices.multiply(rotationMatrix(a, x, y, z));
+}
+void EMBM_GLAPI layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    layer.matrices.multiply(perspectiveMatrix(fovy, aspect, zNear, zFar));
+}
+
+// --- the program of a draw ---------------------------------------------------
+
+void buildKey() {
+    using namespace standin;
+    ProgramKey& key = layer.key;
+    std::memset(&key, 0, sizeof key);
+    FormatClass formats[MAX_UNITS] = {};
+    for (int u = 0; u < LAYER_UNITS; ++u) formats[u] = formatOfUnit(u);
+    unsigned formatMask = 0;
+    key.combiners = makeSetupKey(layer.units, LAYER_UNITS, formats, formatMask);
+    for (int u = 0; u < LAYER_UNITS; ++u) {
+        if (!unitEnabled(key, u)) continue;
+        const GLuint name = key.combiners.units[u].target == TARGET_CUBE ? layer.boundCube[u] : layer.bound2D[u];
+        const TextureInfo* info = textureInfo(name);
+        key.layout[u] = info ? info->layout : static_cast<std::uint8_t>(LAYOUT_RGBA);
+        if (key.combiners.units[u].constantTexel) continue;
+        for (int c = 0; c < 3; ++c) key.texgen[u][c] = layer.texgenEnabled[u][c] ? layer.texgenMode[u][c] : static_cast<std::uint8_t>(GEN_OFF);
+    }
+}
+
+void sendUniforms(Program& p) {
+    MatrixStacks& m = layer.matrices;
+    if (p.modelviewSerial != m.modelviewSerial || p.projectionSerial != m.projectionSerial) {
+        const Mat4 mvp = multiplyMatrices(m.projection(), m.modelview());
+        glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, mvp.m);
+    }
+    if (p.modelviewSerial != m.modelviewSerial) {
+        glDriver.glUniformMatrix4fv(p.modelview, 1, GL_FALSE, m.modelview().m);
+        if (p.normalMatrix >= 0) {
+            float n[9];
+            normalMatrix(m.modelview(), n);
+            glDriver.glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n);
+        }
+        p.modelviewSerial = m.modelviewSerial;
+    }
+    p.projectionSerial = m.projectionSerial;
+    if (p.textureSerial != m.textureSerial) {
+        if (p.texMatrix >= 0) {
+            float all[16 * LAYER_UNITS];
+            for (int u = 0; u < LAYER_UNITS; ++u) std::memcpy(all + 16 * u, m.texture(u).m, sizeof(float) * 16);
+            glDriver.glUniformMatrix4fv(p.texMatrix, LAYER_UNITS, GL_FALSE, all);
+        }
+        p.textureSerial = m.textureSerial;
+    }
+    if (p.envSerial != layer.envSerial) {
+        if (p.envColor >= 0) glDriver.glUniform4fv(p.envColor, LAYER_UNITS, &layer.envColor[0][0]);
+        p.envSerial = layer.envSerial;
+    }
+    if (p.bumpSerial != layer.bumpSerial) {
+        if (p.bumpMatrix >= 0) glDriver.glUniform4fv(p.bumpMatrix, 1, layer.bumpMatrix);
+        p.bumpSerial = layer.bumpSerial;
+    }
+}
+
+}  // namespace
+
+GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
+                       const GLuint* addToIndices) {
+    if (bytes > size) return -1;
+    if (offset + bytes > size) {
+        glDriver.glBufferData(target, size, nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    void* mapped = nullptr;
+    if (layer.mapping) {
+        mapped = glDriver.glMapBufferRange(target, offset, bytes,
+                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        // A context that refuses the map (an emulation of it, say) is
+        // written with glBufferSubData from then on; its error is the layer's.
+        if (!mapped) {
+            layer.mapping = false;
+            glDriver.glGetError();
+        }
+    }
+    if (mapped) {
+        if (addToIndices) {
+            const GLuint* in = static_cast<const GLuint*>(data);
+            GLuint* out = static_cast<GLuint*>(mapped);
+            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) out[i] = in[i] + *addToIndices;
+        } else {
+            std::memcpy(mapped, data, static_cast<std::size_t>(bytes));
+        }
+        glDriver.glUnmapBuffer(target);
+    } else {
+        if (addToIndices) {
+            GLuint* in = static_cast<GLuint*>(const_cast<void*>(data));  // the caller's scratch
+            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) in[i] += *addToIndices;
+        }
+        glDriver.glBufferSubData(target, offset, bytes, data);
+    }
+    const GLsizeiptr at = offset;
+    offset += bytes;
+    return at;
+}
+
+bool prepareDraw() {
+    if (layer.keyDirty) {
+        buildKey();
+        bool built = false;
+        layer.program = layer.programs.find(layer.key, layer.dialect, built);
+        if (built) {
+            ++layer.stats.programsBuilt;
+            if (!layer.program->name) ++layer.stats.programsRejected;
+        }
+        layer.keyDirty = false;
+    }
+    if (!layer.program || !layer.program->name) return false;
+    if (layer.programInUse != layer.program->name) {
+        glDriver.glUseProgram(layer.program->name);
+        layer.programInUse = layer.program->name;
+    }
+    sendUniforms(*layer.program);
+    return true;
+}
+
+bool createStreamObjects() {
+    layer.vertices = new Vertex[MAX_VERTICES];
+    layer.expanded = new Vertex[EXPANDED_VERTICES];
+    glDriver.glGenVertexArrays(1, &layer.vertexArrayObject);
+    glDriver.glBindVertexArray(layer.vertexArrayObject);
+    glDriver.glGenBuffers(1, &layer.streamBuffer);
+    glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
+    glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
+    layer.streamSize = STREAM_BYTES;
+    layer.mapping = glDriver.glMapBufferRange != nullptr && glDriver.glUnmapBuffer != nullptr;
+    layer.streamOffset = 0;
+    const GLsizei stride = sizeof(Vertex);
+    auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
+        glDriver.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glDriver.glEnableVertexAttribArray(index);
+    };
+    attribute(ATTR_POSITION, 4, offsetof(Vertex, position));
+    attribute(ATTR_COLOR, 4, offsetof(Vertex, color));
+    attribute(ATTR_NORMAL, 3, offsetof(Vertex, normal));
+    for (int u = 0; u < LAYER_UNITS; ++u)
+        attribute(ATTR_TEXCOORD0 + u, 4, offsetof(Vertex, texcoord) + sizeof(float) * 4 * u);
+    return layer.vertexArrayObject != 0 && layer.streamBuffer != 0 && createBatchObjects();
+}
+
+void releaseStreamObjects(bool contextLost) {
+    releaseBatchObjects(contextLost);
+    if (!contextLost) {
+        if (layer.streamBuffer) glDriver.glDeleteBuffers(1, &layer.streamBuffer);
+        if (layer.vertexArrayObject) {
+            glDriver.glBindVertexArray(0);
+            glDriver.glDeleteVertexArrays(1, &layer.vertexArrayObject);
+        }
+    }
+    layer.streamBuffer = 0;
+    layer.vertexArrayObject = 0;
+    delete[] layer.vertices;
+    delete[] layer.expanded;
+    layer.vertices = nullptr;
+    layer.expanded = nullptr;
+}
+
+void installImmediateEntries() {
+    glTable.glBegin = &layerBegin;
+    glTable.glEnd = &layerEnd;
+    glTable.glVertex2f = &layerVertex2f;
+    glTable.glVertex3f = &layerVertex3f;
+    glTable.glVertex3fv = &layerVertex3fv;
+    glTable.glNormal3f = &layerNormal3f;
+    glTable.glNormal3fv = &layerNormal3fv;
+    glTable.glTexCoord2f = &layerTexCoord2f;
+    glTable.glColor3f = &layerColor3f;
+    glTable.glColor4f = &layerColor4f;
+    glTable.glMultiTexCoord1fARB = &layerMultiTexCoord1f;
+    glTable.glMultiTexCoord1fvARB = &layerMultiTexCoord1fv;
+    glTable.glMultiTexCoord2fARB = &layerMultiTexCoord2f;
+    glTable.glMultiTexCoord2fvARB = &layerMultiTexCoord2fv;
+    glTable.glMultiTexCoord3fARB = &layerMultiTexCoord3f;
+    glTable.glMultiTexCoord3fvARB = &layerMultiTexCoord3fv;
+    glTable.glVertexPointer = &layerVertexPointer;
+    glTable.glTexCoordPointer = &layerTexCoordPointer;
+    glTable.glEnableClientState = &layerEnableClientState;
+    glTable.glDisableClientState = &layerDisableClientState;
+    glTable.glDrawArrays = &layerDrawArrays;
+    glTable.glGetPointerv = &layerGetPointerv;
+    glTable.glMatrixMode = &layerMatrixMode;
+    glTable.glLoadIdentity = &layerLoadIdentity;
+    glTable.glLoadMatrixf = &layerLoadMatrixf;
+    glTable.glMultMatrixf = &layerMultMatrixf;
+    glTable.glPushMatrix = &layerPushMatrix;
+    glTable.glPopMatrix = &layerPopMatrix;
+    glTable.glOrtho = &layerOrtho;
+    glTable.glTranslatef = &layerTranslatef;
+    glTable.glScalef = &layerScalef;
+    glTable.glRotatef = &layerRotatef;
+    glTable.gluPerspective = &layerPerspective;
+}
+
+}  // namespace shaderlayer

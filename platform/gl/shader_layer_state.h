@@ -1,0 +1,41 @@
+// The GL 1.x state the shader layer keeps on behalf of the program, and the
+// key that names one program: the combiner set-up of the enabled units (the
+// GL_ATI_envmap_bumpmap stand-in's key, so the bump read follows the same
+// rules), how each unit's stored texture gives GL 1.x's texel, and texgen.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gl/shader_layer_matrices.h"
+#include "platform/gl/standin_unit_state.h"
+
+namespace shaderlayer {
+
+// How the channels of a stored texture give the texel GL 1.x samples: the
+// formats a core or ES context lacks are stored in red (and green).
+enum Layout : std::uint8_t { LAYOUT_RGBA, LAYOUT_ALPHA_R, LAYOUT_LUMINANCE_R, LAYOUT_LUMINANCE_ALPHA_RG, LAYOUT_INTENSITY_R };
+
+// Texgen modes the layer reproduces (GL_OBJECT_LINEAR and GL_EYE_LINEAR are
+// taken as off).
+enum TexGen : std::uint8_t { GEN_OFF, GEN_SPHERE_MAP, GEN_REFLECTION_MAP, GEN_NORMAL_MAP };
+
+struct ProgramKey {
+    standin::SetupKey combiners;
+    std::uint8_t layout[LAYER_UNITS];
+    std::uint8_t texgen[LAYER_UNITS][3];  // s, t, r; only units that sample
+};
+
+bool operator==(const ProgramKey& a, const ProgramKey& b);
+
+// Vertex attribute locations.
+enum Attribute : unsigned { ATTR_POSITION = 0, ATTR_COLOR = 1, ATTR_NORMAL = 2, ATTR_TEXCOORD0 = 3 };
+
+// One vertex as the layer streams it.
+struct Vertex {
+    float position[4];
+    float color[4];
+    float normal[3];
+    float texcoord[LAYER_UNITS][4];
+};
+
+}  // namespace shaderlayer
