@@ -24,6 +24,7 @@ struct TextureInfo {
     std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
 };
 constexpr GLuint TEXTURE_NAMES = 4096;
+constexpr int LARGE_NAME_SLOTS = 256;  // live textures named TEXTURE_NAMES or more
 
 struct ClientArray {
     bool enabled = false;
@@ -60,6 +61,8 @@ struct LayerContext {
     GLuint boundCube[LAYER_UNITS] = {};
     float bumpMatrix[4] = {1, 0, 0, 1};
     TextureInfo textures[TEXTURE_NAMES];
+    GLuint largeNames[LARGE_NAME_SLOTS] = {};  // 0: a free slot
+    TextureInfo largeTextures[LARGE_NAME_SLOTS];
 
     // Other fixed state kept and answered.
     bool lighting = false, normalize = false, rescaleNormal = false, colorMaterial = false, alphaTest = false,
@@ -87,6 +90,15 @@ struct LayerContext {
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
+    bool mapping = false;  // buffers written through glMapBufferRange
+    // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp).
+    Vertex* batchVertices = nullptr;  // BATCH_VERTICES
+    GLuint* batchIndices = nullptr;   // BATCH_INDICES
+    int batchVertexCount = 0;
+    int batchIndexCount = 0;
+    GLuint indexBuffer = 0;
+    GLsizeiptr indexSize = 0;
+    GLsizeiptr indexOffset = 0;
 
     char extensions[1024] = "";
     ProgramCache programs;
@@ -107,10 +119,33 @@ void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();
 // Binds the program of the current state with its uniforms up to date.
 bool prepareDraw();
+// Writes `bytes` into the ring buffer bound to `target` (orphaned when full)
+// at a part no earlier draw uses; returns its offset, -1 if it cannot fit.
+GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
+                       const GLuint* addToIndices = nullptr);
+
+// Batches (shader_layer_batch.cpp): triangles of successive draws of one
+// state are gathered and drawn as one at the next call that is not a vertex,
+// an attribute or a draw.
+constexpr int BATCH_VERTICES = 32768;
+constexpr int BATCH_INDICES = 3 * BATCH_VERTICES;
+// False when the primitive cannot join a batch (then it is drawn at once).
+bool appendToBatch(GLenum mode, const Vertex* vertices, int count);
+void flushBatch();
+bool createBatchObjects();
+void releaseBatchObjects(bool contextLost);
+// Puts a flush in front of every entry that is not a vertex, an attribute or
+// a draw (call it last, with every other entry in place).
+void installFlushingEntries();
 
 // Textures (shader_layer_textures.cpp).
 void installTextureEntries();
+// What the layer knows of texture `name` (a record that knows nothing yet
+// for a name not seen); null only when LARGE_NAME_SLOTS live textures with
+// large names are already followed.
 TextureInfo* textureInfo(GLuint name);
+// After glDeleteTextures: the name's record is free again.
+void forgetTexture(GLuint name);
 
 // The phases' programs, built at install (shader_layer_variants.cpp).
 void buildPhaseVariants();

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/shader_layer.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void draw() {
     glTable.glVertex2f(1, 0);
     glTable.glVertex2f(0, 1);
     glTable.glEnd();
+    glTable.glFlush();  // the layer draws what it has gathered
 }
 
 int builtBy(const std::function<void()>& change) {
@@ -39,7 +41,7 @@ int builtBy(const std::function<void()>& change) {
 
 TEST(ShaderLayerPrograms, OnePerDistinctState) {
     KindContext gl(ContextKind::Core33, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     const GLuint rgb = texture(GL_RGB8, GL_RGB);
     const GLuint rgb2 = texture(GL_RGB8, GL_RGB);
     const GLuint alpha = texture(GL_ALPHA8, GL_ALPHA);
@@ -71,6 +73,46 @@ TEST(ShaderLayerPrograms, OnePerDistinctState) {
     };
     for (const Step& s : steps) EXPECT_EQ(builtBy(s.change), s.built) << s.what;
     EXPECT_EQ(shaderLayerStats().programsRejected, 0) << shaderLayerLastProgramError();
+    EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+
+namespace {
+
+// A texture whose name lies past the layer's direct table still samples as
+// its format says: a luminance texture made after thousands of others gives
+// grey, not red.
+TEST(ShaderLayerTextures, LargeNamesKeepTheirFormat) {
+    KindContext gl(ContextKind::Es30, 8, 8);
+    REQUIRE_GL(gl);
+    std::vector<GLuint> names(5000);
+    glTable.glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+    ASSERT_GE(names.back(), 4096u);
+    for (int round = 0; round < 2; ++round) {  // the second time in a slot freed by the delete
+        const GLuint name = names.back();
+        glTable.glBindTexture(GL_TEXTURE_2D, name);
+        const GLubyte grey = 200;
+        glTable.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, 1, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, &grey);
+        glTable.glEnable(GL_TEXTURE_2D);
+        glTable.glMatrixMode(GL_PROJECTION);
+        glTable.glLoadIdentity();
+        glTable.glOrtho(0, 1, 0, 1, -1, 1);
+        glTable.glBegin(GL_QUADS);
+        glTable.glVertex2f(0, 0);
+        glTable.glVertex2f(1, 0);
+        glTable.glVertex2f(1, 1);
+        glTable.glVertex2f(0, 1);
+        glTable.glEnd();
+        const std::vector<std::uint8_t> rgba = gl.readRGBA();
+        EXPECT_EQ(rgba[0], 200);
+        EXPECT_EQ(rgba[1], 200) << "round " << round;
+        EXPECT_EQ(rgba[2], 200);
+        glTable.glDeleteTextures(1, &name);
+        glTable.glGenTextures(1, &names.back());
+    }
+    glTable.glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
