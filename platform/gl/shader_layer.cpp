@@ -93,6 +93,7 @@ bool installShaderLayer(ShaderDialect dialect) {
     installImmediateEntries();
     installTextureEntries();
     installQueryEntries();
+    installFlushingEntries();
     layer.installed = true;
     buildPhaseVariants();
     clearDriverErrors();

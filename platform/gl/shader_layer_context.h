@@ -87,6 +87,15 @@ struct LayerContext {
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
+    bool mapping = false;  // buffers written through glMapBufferRange
+    // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp).
+    Vertex* batchVertices = nullptr;  // BATCH_VERTICES
+    GLuint* batchIndices = nullptr;   // BATCH_INDICES
+    int batchVertexCount = 0;
+    int batchIndexCount = 0;
+    GLuint indexBuffer = 0;
+    GLsizeiptr indexSize = 0;
+    GLsizeiptr indexOffset = 0;
 
     char extensions[1024] = "";
     ProgramCache programs;
@@ -107,6 +116,24 @@ void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();
 // Binds the program of the current state with its uniforms up to date.
 bool prepareDraw();
+// Writes `bytes` into the ring buffer bound to `target` (orphaned when full)
+// at a part no earlier draw uses; returns its offset, -1 if it cannot fit.
+GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
+                       const GLuint* addToIndices = nullptr);
+
+// Batches (shader_layer_batch.cpp): triangles of successive draws of one
+// state are gathered and drawn as one at the next call that is not a vertex,
+// an attribute or a draw.
+constexpr int BATCH_VERTICES = 32768;
+constexpr int BATCH_INDICES = 3 * BATCH_VERTICES;
+// False when the primitive cannot join a batch (then it is drawn at once).
+bool appendToBatch(GLenum mode, const Vertex* vertices, int count);
+void flushBatch();
+bool createBatchObjects();
+void releaseBatchObjects(bool contextLost);
+// Puts a flush in front of every entry that is not a vertex, an attribute or
+// a draw (call it last, with every other entry in place).
+void installFlushingEntries();
 
 // Textures (shader_layer_textures.cpp).
 void installTextureEntries();

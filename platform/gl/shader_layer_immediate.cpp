@@ -18,7 +18,7 @@ namespace shaderlayer {
 
 namespace {
 
-constexpr GLsizeiptr STREAM_BYTES = 4 * 1024 * 1024;
+constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
 constexpr int EXPANDED_VERTICES = MAX_VERTICES / 2 * 3;
 
 // --- current attributes ------------------------------------------------------
@@ -126,26 +126,15 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
 }
 
 void draw(GLenum mode, const Vertex* vertices, int count) {
+    if (count <= 0) return;
+    if (appendToBatch(mode, vertices, count)) return;
+    flushBatch();
     if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
     if (!prepareDraw()) return;
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Vertex));
-    if (layer.streamOffset + bytes > layer.streamSize) {
-        glDriver.glBufferData(GL_ARRAY_BUFFER, layer.streamSize, nullptr, GL_STREAM_DRAW);
-        layer.streamOffset = 0;
-    }
-    void* mapped = nullptr;
-    if (glDriver.glMapBufferRange)
-        mapped = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, layer.streamOffset, bytes,
-                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (mapped) {
-        std::memcpy(mapped, vertices, static_cast<std::size_t>(bytes));
-        glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-        glDriver.glBufferSubData(GL_ARRAY_BUFFER, layer.streamOffset, bytes, vertices);
-    }
-    const GLint first = static_cast<GLint>(layer.streamOffset / static_cast<GLsizeiptr>(sizeof(Vertex)));
-    glDriver.glDrawArrays(mode, first, count);
-    layer.streamOffset += bytes;
+    const GLsizeiptr offset = streamWrite(GL_ARRAY_BUFFER, layer.streamOffset, layer.streamSize, vertices, bytes);
+    if (offset < 0) return recordError(GL_OUT_OF_MEMORY);
+    glDriver.glDrawArrays(mode, static_cast<GLint>(offset / static_cast<GLsizeiptr>(sizeof(Vertex))), count);
     ++layer.stats.draws;
 }
 
@@ -159,7 +148,7 @@ void EMBM_GLAPI layerBegin(GLenum mode) {
 }
 
 void EMBM_GLAPI layerEnd() {
-    if (!layer.inBegin) return recordError(GL_INVALID_OPERATION);
+    if (!layer.inBegin) return recordError(GL_INVALID_OPERATION);  // no flush either: nothing was drawn
     layer.inBegin = false;
     draw(layer.beginMode, layer.vertices, layer.vertexCount);
 }
@@ -341,6 +330,45 @@ void sendUniforms(Program& p) {
 
 }  // namespace
 
+GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
+                       const GLuint* addToIndices) {
+    if (bytes > size) return -1;
+    if (offset + bytes > size) {
+        glDriver.glBufferData(target, size, nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    void* mapped = nullptr;
+    if (layer.mapping) {
+        mapped = glDriver.glMapBufferRange(target, offset, bytes,
+                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+        // A context that refuses the map (an emulation of it, say) is
+        // written with glBufferSubData from then on; its error is the layer's.
+        if (!mapped) {
+            layer.mapping = false;
+            glDriver.glGetError();
+        }
+    }
+    if (mapped) {
+        if (addToIndices) {
+            const GLuint* in = static_cast<const GLuint*>(data);
+            GLuint* out = static_cast<GLuint*>(mapped);
+            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) out[i] = in[i] + *addToIndices;
+        } else {
+            std::memcpy(mapped, data, static_cast<std::size_t>(bytes));
+        }
+        glDriver.glUnmapBuffer(target);
+    } else {
+        if (addToIndices) {
+            GLuint* in = static_cast<GLuint*>(const_cast<void*>(data));  // the caller's scratch
+            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) in[i] += *addToIndices;
+        }
+        glDriver.glBufferSubData(target, offset, bytes, data);
+    }
+    const GLsizeiptr at = offset;
+    offset += bytes;
+    return at;
+}
+
 bool prepareDraw() {
     if (layer.keyDirty) {
         buildKey();
@@ -370,6 +398,7 @@ bool createStreamObjects() {
     glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
     glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
     layer.streamSize = STREAM_BYTES;
+    layer.mapping = glDriver.glMapBufferRange != nullptr && glDriver.glUnmapBuffer != nullptr;
     layer.streamOffset = 0;
     const GLsizei stride = sizeof(Vertex);
     auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
@@ -381,10 +410,11 @@ bool createStreamObjects() {
     attribute(ATTR_NORMAL, 3, offsetof(Vertex, normal));
     for (int u = 0; u < LAYER_UNITS; ++u)
         attribute(ATTR_TEXCOORD0 + u, 4, offsetof(Vertex, texcoord) + sizeof(float) * 4 * u);
-    return layer.vertexArrayObject != 0 && layer.streamBuffer != 0;
+    return layer.vertexArrayObject != 0 && layer.streamBuffer != 0 && createBatchObjects();
 }
 
 void releaseStreamObjects(bool contextLost) {
+    releaseBatchObjects(contextLost);
     if (!contextLost) {
         if (layer.streamBuffer) glDriver.glDeleteBuffers(1, &layer.streamBuffer);
         if (layer.vertexArrayObject) {

@@ -18,6 +18,7 @@
 #include "scene/scene.h"
 #include "state/key_state.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_P(LayerAllocations, NoneFromTheProgramPerFrame) {
     ASSERT_TRUE(counterSeesTheProgram());
     ASSERT_TRUE(enterDataDirectory());
     KindContext gl(GetParam(), 800, 600);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     Scene* scene = createBenchScene();
     ASSERT_NE(scene, nullptr);
     const int builtAtStart = shaderLayerStats().programsBuilt;

@@ -10,6 +10,7 @@
 #include "platform/gl/gl_capabilities.h"
 #include "platform/gl/shader_layer.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void* resolve(const char* name) { return KindContext::procAddress(name); }
 
 TEST(ShaderLayerInstall, ReleaseGivesTheTableBackUnlessANewLoadFilledIt) {
     KindContext gl(ContextKind::Core33, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     ASSERT_TRUE(shaderLayerInstalled());
     EXPECT_NE(glTable.glBegin, glDriver.glBegin);
     releaseShaderLayer();
@@ -36,7 +37,7 @@ TEST(ShaderLayerInstall, ReleaseGivesTheTableBackUnlessANewLoadFilledIt) {
 
 TEST(ShaderLayerInstall, RefusesAContextWithoutShadersAndLeavesTheTable) {
     KindContext gl(ContextKind::Core33, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     releaseShaderLayer();
     const GLTable before = glTable;
     glDriver.glCreateShader = nullptr;
@@ -49,7 +50,7 @@ TEST(ShaderLayerInstall, RefusesAContextWithoutShadersAndLeavesTheTable) {
 // desktop core context builds, but GLSL 3.30 on an ES 3.0 context does not.
 TEST(ShaderLayerInstall, RefusesADialectTheContextCannotCompile) {
     KindContext gl(ContextKind::Es30, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     releaseShaderLayer();
     EXPECT_FALSE(installShaderLayer(ShaderDialect::Glsl330));
     EXPECT_NE(std::string(shaderLayerLastProgramError()), "");
@@ -61,7 +62,7 @@ TEST(ShaderLayerInstall, RefusesADialectTheContextCannotCompile) {
 TEST(ShaderLayerInstall, DiscoveryFindsWhatTheSceneRequires) {
     for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
         KindContext gl(kind, 8, 8);
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        REQUIRE_GL(gl);
         glCaps = GLCapabilities{};
         ASSERT_TRUE(discoverGLCapabilities()) << contextKindName(kind);
         EXPECT_TRUE(glCaps.hasMultitexture);
@@ -82,7 +83,7 @@ TEST(ShaderLayerInstall, DiscoveryFindsWhatTheSceneRequires) {
 // Errors the layer finds are reported by glGetError, once, as GL would.
 TEST(ShaderLayerInstall, ErrorsOfTheKeptStateReachGetError) {
     KindContext gl(ContextKind::Es30, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     glTable.glMatrixMode(GL_PROJECTION);
     glTable.glPopMatrix();
     EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_STACK_UNDERFLOW));

@@ -92,6 +92,7 @@ KindContext::~KindContext() {
 }
 
 std::vector<std::uint8_t> KindContext::readRGBA() const {
+    glTable.glFinish();  // through the table: the layer draws what it has gathered
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
     glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDriver.glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+// Where GL is expected (EMBM_REQUIRE_GL) a missing context fails the test;
+// elsewhere it skips, as REQUIRE_GL does.
+#define SKIP_WITHOUT_GL(why)                                                   \
+    do {                                                                       \
+        if (glRequired()) FAIL() << "no offscreen GL (EMBM_REQUIRE_GL): " << (why); \
+        noteSkippedForWantOfGL();                                              \
+        GTEST_SKIP() << (why);                                                 \
+    } while (0)
+
 enum class ContextKind { Compatibility, Core33, Es30 };
 
 const char* contextKindName(ContextKind kind);
@@ -24,7 +33,8 @@ public:
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
     ContextKind kind() const { return kind_; }
-    // RGBA bytes of the frame buffer, bottom row first (read below the layer).
+    // RGBA bytes of the frame buffer, bottom row first (read below the layer,
+    // after glFinish through the table).
     std::vector<std::uint8_t> readRGBA() const;
     unsigned framebuffer() const { return framebuffer_; }
     // Resolves a GL name through EGL.

@@ -19,6 +19,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -494,7 +495,7 @@ TEST_P(LayerPictures, MatchTheFixedPipeline) {
     SCOPED_TRACE(c.name);
     std::string error;
     const std::vector<std::uint8_t> reference = drawOn(ContextKind::Compatibility, c, error);
-    if (reference.empty()) GTEST_SKIP() << "no compatibility context: " << error;
+    if (reference.empty()) SKIP_WITHOUT_GL("no compatibility context: " + error);
     ASSERT_EQ(error, "");
     for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
         std::string kindError;

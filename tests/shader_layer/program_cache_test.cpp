@@ -10,6 +10,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/shader_layer.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void draw() {
     glTable.glVertex2f(1, 0);
     glTable.glVertex2f(0, 1);
     glTable.glEnd();
+    glTable.glFlush();  // the layer draws what it has gathered
 }
 
 int builtBy(const std::function<void()>& change) {
@@ -39,7 +41,7 @@ int builtBy(const std::function<void()>& change) {
 
 TEST(ShaderLayerPrograms, OnePerDistinctState) {
     KindContext gl(ContextKind::Core33, 8, 8);
-    if (!gl.ok()) GTEST_SKIP() << gl.error();
+    REQUIRE_GL(gl);
     const GLuint rgb = texture(GL_RGB8, GL_RGB);
     const GLuint rgb2 = texture(GL_RGB8, GL_RGB);
     const GLuint alpha = texture(GL_ALPHA8, GL_ALPHA);

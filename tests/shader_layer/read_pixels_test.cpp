@@ -10,6 +10,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(ShaderLayerReadPixels, PacksTheFormatsTheScreenshotsRead) {
                               {GL_RGBA, 4, false, 4}, {GL_BGRA_EXT, 4, true, 8}};
     for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
         KindContext gl(kind, W, H);
-        if (!gl.ok()) GTEST_SKIP() << gl.error();
+        REQUIRE_GL(gl);
         drawColours();
         const std::vector<std::uint8_t> rgba = gl.readRGBA();
         const int x = 3, y = 5, w = 37, h = 23;  // rows of 111 bytes: padded at alignment 4
@@ -129,7 +130,7 @@ std::vector<std::vector<std::uint8_t>> readBack(ContextKind kind, std::string& e
 TEST(ShaderLayerGetTexImage, GivesTheFixedPipelinesTexels) {
     std::string error;
     const auto reference = readBack(ContextKind::Compatibility, error);
-    if (reference.empty()) GTEST_SKIP() << error;
+    if (reference.empty()) SKIP_WITHOUT_GL(error);
     for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
         const auto read = readBack(kind, error);
         ASSERT_EQ(error, "") << contextKindName(kind);

@@ -16,6 +16,7 @@
 #include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/shader_layer/layer_context.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool drawPhases(ContextKind kind, std::vector<std::vector<std::uint8_t>>& frames
 TEST(SceneOnLayer, EveryPhaseMatchesTheFixedPipeline) {
     std::vector<std::vector<std::uint8_t>> reference;
     std::string error;
-    if (!drawPhases(ContextKind::Compatibility, reference, error)) GTEST_SKIP() << error;
+    if (!drawPhases(ContextKind::Compatibility, reference, error)) SKIP_WITHOUT_GL(error);
     for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
         std::vector<std::vector<std::uint8_t>> frames;
         ASSERT_TRUE(drawPhases(kind, frames, error)) << contextKindName(kind) << ": " << error;

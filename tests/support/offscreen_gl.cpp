@@ -133,6 +133,8 @@ bool OffscreenGL::makeCurrent() {
 std::vector<std::uint8_t> OffscreenGL::readRGBA() const { return readRGBA(0, 0, width_, height_); }
 
 std::vector<std::uint8_t> OffscreenGL::readRGBA(int x, int y, int w, int h) const {
+    // Through the table first: the shader layer draws what it has gathered.
+    if (glTable.glFinish) glTable.glFinish();
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     glDriver.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDriver.glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
