@@ -4,34 +4,58 @@
 # loaded by name: libGL (SDL opens it for the OpenGL context), Mesa's GLX
 # vendor library and its drivers.
 #   debian-runtime-packages.sh PROGRAM
-# Run by `cmake --install` on Linux, which puts the list beside the program.
+# Run by `cmake --install` (folder layout), which puts the list beside the
+# program, and by CPack for the .deb's dependencies. Each tool runs once and
+# its whole output is read (no pipe that stops reading early), and every
+# failure says which tool failed on what, and why.
 set -euo pipefail
+
+fail() {
+    echo "debian-runtime-packages.sh: $*" >&2
+    exit 1
+}
+
+[ $# -eq 1 ] || fail "usage: debian-runtime-packages.sh PROGRAM"
 program=$1
+[ -f "$program" ] || fail "no program $program"
 
 # package_of PATH: the package that installed the file (also through the
 # /lib -> /usr/lib merge, which dpkg may know under either name).
 package_of() {
-    local path=$1 candidate package
+    local path=$1 candidate found
     for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr${path}"; do
-        package=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) || true
-        if [ -n "$package" ]; then
-            echo "$package"
-            return 0
-        fi
+        found=$(dpkg-query -S "$candidate" 2>/dev/null) || continue
+        found=${found%%$'\n'*}
+        echo "${found%%:*}"
+        return 0
     done
-    echo "no Debian package holds $path" >&2
-    return 1
+    fail "no Debian package holds $path (dpkg-query -S knows none of its names)"
 }
 
-needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
-[ -n "$needed" ] || { echo "$program names no libraries" >&2; exit 1; }
-{
-    for library in $needed; do
-        path=$(ldd "$program" | awk -v l="$library" '$1 == l && $3 ~ /^\// { print $3; exit }')
-        [ -n "$path" ] || { echo "$library of $program is not found" >&2; exit 1; }
-        package_of "$path" || exit 1
-    done
-    package_of "$(ls /usr/lib/*-linux-gnu/libGL.so.1 | head -n 1)"
-    package_of "$(ls /usr/lib/*-linux-gnu/libGLX_mesa.so.0 | head -n 1)"
-    package_of "$(ls -d /usr/lib/*-linux-gnu/dri | head -n 1)"
-} | sort -u
+# first_match PATTERN: the first file the glob finds.
+first_match() {
+    local matches=()
+    shopt -s nullglob
+    matches=($1)
+    shopt -u nullglob
+    [ ${#matches[@]} -gt 0 ] || fail "nothing matches $1 (is Mesa's OpenGL installed?)"
+    echo "${matches[0]}"
+}
+
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+headers=$(objdump -p "$program" 2>"$errors") || fail "objdump -p $program failed: $(cat "$errors")"
+libraries=$(ldd "$program" 2>"$errors") || fail "ldd $program failed: $(cat "$errors")"
+needed=$(awk '$1 == "NEEDED" { print $2 }' <<<"$headers")
+[ -n "$needed" ] || fail "$program names no libraries (objdump -p shows no NEEDED entry)"
+
+packages=()
+for library in $needed; do
+    path=$(awk -v l="$library" '$1 == l && $3 ~ /^\// && !found { print $3; found = 1 }' <<<"$libraries")
+    [ -n "$path" ] || fail "$library, which $program needs, is not found by ldd: $(grep -F "$library" <<<"$libraries" || echo "not listed")"
+    packages+=("$(package_of "$path")")
+done
+packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/libGL.so.1')")")
+packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/libGLX_mesa.so.0')")")
+packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/dri')")")
+printf '%s\n' "${packages[@]}" | sort -u

@@ -4,12 +4,16 @@
 
 #include "image/bmp_writer.h"
 
-void chooseScreenshotName(char name[16]) {
+bool chooseScreenshotPath(const char* folder, char* path, std::size_t capacity) {
     for (int i = 0; i <= 998; ++i) {
-        std::snprintf(name, 16, "screen%03d.bmp", i);
-        std::FILE* existing = std::fopen(name, "r");
-        if (!existing) return;
+        const int written = std::snprintf(path, capacity, "%sscreen%03d.bmp", folder, i);
+        if (written <= 0 || static_cast<std::size_t>(written) >= capacity) return false;
+        std::FILE* existing = std::fopen(path, "r");
+        if (!existing) return true;
         std::fclose(existing);
     }
     // All taken: the last name tried is overwritten.
+    return true;
 }
+
+void chooseScreenshotName(char name[16]) { chooseScreenshotPath("", name, 16); }

@@ -68,6 +68,7 @@ typedef HICON__* HICON;
 typedef HICON__* HCURSOR;
 typedef HMENU__* HMENU;
 typedef HBRUSH__* HBRUSH;
+typedef HINSTANCE HMODULE;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef std::intptr_t(WINAPI* PROC)();
@@ -287,6 +288,8 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define MessageBox MessageBoxA
 #define ChangeDisplaySettings ChangeDisplaySettingsA
 #define LoadCursor LoadCursorA
+#define GetModuleFileName GetModuleFileNameA
+#define GetCurrentDirectory GetCurrentDirectoryA
 
 // USER32
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
@@ -328,5 +331,10 @@ PROC wglGetProcAddress(LPCSTR name);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 DWORD timeGetTime();
+// The path of the running program (module null), and the current directory.
+// GetModuleFileName truncates a path that does not fit and answers size;
+// GetCurrentDirectory then answers the size needed, terminator included.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 
 #endif

@@ -6,6 +6,7 @@
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
+#include "state/data_folder.h"
 #include "state/key_state.h"
 #include "state/settings.h"
 
@@ -75,7 +76,8 @@ void Scene::bumpinessCommands() {
 // The file is read again at every press; a failure is reported by the loader
 // and the previous bump texture stays.
 void Scene::rebuildBumpTexture() {
-    bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    const DataPath bump(BUMP_PATH);
+    bumpTexture.buildNormalMap(bump.c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
 }
 
 void Scene::pictureScreenshotCommand() {

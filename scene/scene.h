@@ -12,6 +12,8 @@ class Font;
 class Camera;
 
 constexpr int FPS_TEXT_SIZE = 116;
+// One row of text across the 800-unit text space.
+constexpr int SCREENSHOT_NOTE_SIZE = 73;
 // The height map of the bump texture, read again at every M or N press.
 constexpr const char* BUMP_PATH = "data/bump.jpg";
 
@@ -39,7 +41,9 @@ public:
     // Screen-space projection over the client area.
     void beginOverlay();
     // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
-    // first free screenshot name; silent on every failure.
+    // first free screenshot name in the start folder; where that folder
+    // cannot be written, in the pictures folder, which is then said on
+    // standard error and for a few seconds on screen (screenshotNote).
     void saveScreenshot(int x, int y, int width, int height);
     // The sphere map that this frame's pass made (F11).
     void saveSphereMapScreenshot();
@@ -67,6 +71,10 @@ public:
     int configuredSphereMapSize = 128;
     int textureFilter = 1;
     char fpsText[FPS_TEXT_SIZE] = {};
+    // Where the last screenshot went when not into the start folder, shown
+    // below the status lines while screenshotNoteSeconds lasts.
+    char screenshotNote[SCREENSHOT_NOTE_SIZE] = {};
+    float screenshotNoteSeconds = 0.0f;
     int viewportWidth = 0;
     int viewportHeight = 0;
 

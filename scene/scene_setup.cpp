@@ -10,6 +10,7 @@
 #include "scene/display_state.h"
 #include "scene/scene_texts.h"
 #include "scene/scene.h"
+#include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "state/render_settings.h"
 #include "state/settings.h"
@@ -24,6 +25,11 @@ const char* const BASE_PATH = "data/base.jpg";
 const char* const SKYBOX_DIRECTORY = "data/opengl/";
 const char* const SKYBOX_EXTENSION = "jpg";
 const int DEFAULT_SPHERE_MAP_SIZE = 128;
+// The largest side drawn through the sphere map's own framebuffer. The pass
+// runs every frame over side x side pixels: at 1024 it carries the detail of
+// the 512-pixel cube faces and costs a few milliseconds on a software
+// driver; a side of 8192 took 743 MB and brought the frame rate to 6.
+const int LARGEST_FRAMEBUFFER_SPHERE_MAP = 1024;
 
 }  // namespace
 
@@ -37,7 +43,7 @@ Scene::Scene() {
         loadFailed = true;
         return;
     }
-    loadRenderSettings(SETTINGS_PATH, sphereMapSize, textureFilter);
+    loadRenderSettings(DataPath(SETTINGS_PATH).c_str(), sphereMapSize, textureFilter);
     configuredSphereMapSize = sphereMapSize;
     if (!checkRequiredCapabilities()) {
         loadFailed = true;
@@ -45,7 +51,7 @@ Scene::Scene() {
     }
     startupStep("capabilities");
 
-    font = new (std::nothrow) Font(FONT_PATH, loadFailed);
+    font = new (std::nothrow) Font(DataPath(FONT_PATH).c_str(), loadFailed);
     if (!font) loadFailed = true;
     if (loadFailed) return;
 
@@ -100,8 +106,9 @@ void Scene::windowSize(int& width, int& height) const {
 // The side of the sphere map must fit the driver's texture limit. Where the
 // map is copied from the lower-left square of the back buffer it must fit
 // the client area (width x height) as well; drawn through its own
-// framebuffer it need not, and 0 x 0 stands for no limit. A configured side
-// that does not fit is reduced to the largest power of two that does.
+// framebuffer it need not, and is held to an affordable side instead. A
+// configured side that does not fit is reduced to the largest power of two
+// that does.
 void Scene::fitSphereMapSize(int width, int height) {
     sphereMapSize = configuredSphereMapSize > 0 ? configuredSphereMapSize : DEFAULT_SPHERE_MAP_SIZE;
     int limit = glCaps.maxTextureSize > 0 ? glCaps.maxTextureSize : sphereMapSize;
@@ -117,7 +124,8 @@ void Scene::loadResources() {
     int width = 0, height = 0;
     windowSize(width, height);
     const bool ownFramebuffer = glCaps.framebufferObject;
-    fitSphereMapSize(ownFramebuffer ? 0 : width, ownFramebuffer ? 0 : height);
+    fitSphereMapSize(ownFramebuffer ? LARGEST_FRAMEBUFFER_SPHERE_MAP : width,
+                     ownFramebuffer ? LARGEST_FRAMEBUFFER_SPHERE_MAP : height);
     sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     if (ownFramebuffer && !sphereMapTexture.framebuffer) {
         // The driver refused the framebuffer: the map is copied after all.
@@ -127,15 +135,16 @@ void Scene::loadResources() {
             sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     }
     startupStep("sphere-map target");
-    baseTexture.loadFromFile(BASE_PATH, false, 3, false);
+    baseTexture.loadFromFile(DataPath(BASE_PATH).c_str(), false, 3, false);
     startupStep("base texture");
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
-    bumpTexture.buildNormalMap(BUMP_PATH, true, 1, false, displayState.bumpiness, nullptr, false);
+    bumpTexture.buildNormalMap(DataPath(BUMP_PATH).c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
     startupStep("bump texture");
-    loadSkyboxFaces(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
+    const DataPath skybox(SKYBOX_DIRECTORY);
+    loadSkyboxFaces(skybox.c_str(), SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
     startupStep("skybox faces");
-    cubeMapTexture.loadCubeMap(SKYBOX_DIRECTORY, SKYBOX_EXTENSION, textureFilter, false);
+    cubeMapTexture.loadCubeMap(skybox.c_str(), SKYBOX_EXTENSION, textureFilter, false);
     startupStep("cube map");
 }
 

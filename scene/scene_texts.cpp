@@ -143,3 +143,9 @@ const char* missingCapabilityText(MissingCapability which, bool english) {
     }
     return "";
 }
+
+const char* screenshotSavedText(bool english) { return english ? "Screenshot saved as " : "Snimka ulozena ako "; }
+
+const char* screenshotNotSavedText(bool english) {
+    return english ? "Screenshot not saved: no folder takes it" : "Snimka neulozena: ziadny priecinok ju neprijme";
+}

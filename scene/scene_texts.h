@@ -65,3 +65,8 @@ void splashLines(bool english, SplashLine out[SPLASH_LINE_COUNT]);
 // Messages of the set-up for a missing capability, caption "ERROR".
 enum class MissingCapability { Multitexture, ThreeUnits, EnvCombine, EnvmapBumpmap };
 const char* missingCapabilityText(MissingCapability which, bool english);
+
+// The note below the status lines after a screenshot that the start folder
+// did not take: the first is followed by the path it was saved as.
+const char* screenshotSavedText(bool english);
+const char* screenshotNotSavedText(bool english);

@@ -1,16 +1,55 @@
 // F11 and F12: a rectangle of the back buffer (for F11 of the sphere map's
 // own framebuffer where it has one) saved as a 24-bit BMP under the first
-// free name screen000.bmp ... screen998.bmp.
+// free name screen000.bmp ... screen998.bmp: in the start folder, or where
+// that cannot be written, in the user's pictures folder.
 #include "platform/win32.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "image/bmp_writer.h"
+#include "image/pictures_folder.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
+#include "scene/scene_texts.h"
+#include "state/settings.h"
+
+namespace {
+
+constexpr int SCREENSHOT_PATH_CAPACITY = 4096;
+constexpr float SCREENSHOT_NOTE_SECONDS = 4.0f;
+
+// The first free name in the first pictures folder that takes a file.
+std::FILE* openInPicturesFolder(char* path, std::size_t capacity) {
+    char folder[SCREENSHOT_PATH_CAPACITY];
+    for (int choice = 0; choice < PICTURES_FOLDER_CHOICES; ++choice) {
+        if (!picturesFolder(choice, folder, sizeof folder)) continue;
+        if (!chooseScreenshotPath(folder, path, capacity)) continue;
+        if (std::FILE* file = std::fopen(path, "wb")) return file;
+    }
+    return nullptr;
+}
+
+// "text" + the end of path that fits into one row of the screen.
+void composeNote(char* note, const char* text, const char* path) {
+    const std::size_t room = SCREENSHOT_NOTE_SIZE - 1 - std::strlen(text);
+    const std::size_t length = std::strlen(path);
+    const std::size_t textLength = std::strlen(text);
+    std::memcpy(note, text, textLength);
+    char* tail = note + textLength;
+    if (length > room) {
+        std::memcpy(tail, "...", 3);
+        tail += 3;
+        path += length - (room - 3);
+    }
+    std::memcpy(tail, path, std::strlen(path) + 1);
+}
+
+}  // namespace
 
 void Scene::saveScreenshot(int x, int y, int width, int height) {
     // A BMP records its sizes in 32 bits; anything that cannot be described
@@ -25,12 +64,38 @@ void Scene::saveScreenshot(int x, int y, int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, glCaps.hasBGRA ? GL_BGR_EXT : GL_RGB, GL_UNSIGNED_BYTE, buffer);
 
-    char name[16];
-    chooseScreenshotName(name);
-    std::FILE* file = std::fopen(name, "wb");
+    char path[SCREENSHOT_PATH_CAPACITY];
+    chooseScreenshotName(path);
+    std::FILE* file = std::fopen(path, "wb");
     if (!file) {
-        delete[] buffer;
-        return;
+        // The start folder takes no file (a system-wide install started from
+        // /, a read-only medium): the picture goes where the user keeps
+        // pictures, and the user is told where.
+        const int reason = errno;
+        char name[16];
+        std::memcpy(name, path, sizeof name);
+        name[sizeof name - 1] = '\0';
+        char start[SCREENSHOT_PATH_CAPACITY];
+        if (GetCurrentDirectory(sizeof start, start) == 0 || start[0] == '\0') std::snprintf(start, sizeof start, ".");
+        file = openInPicturesFolder(path, sizeof path);
+        const bool english = settings.english;
+        if (file) {
+            std::fprintf(stderr, "embm: %s cannot be written in the start folder %s (%s); saved as %s\n", name,
+                         start, std::strerror(reason), path);
+            composeNote(screenshotNote, screenshotSavedText(english), path);
+        } else {
+            std::fprintf(stderr,
+                         "embm: %s cannot be written in the start folder %s (%s), nor in the pictures folder or"
+                         " the home folder; the screenshot is not saved\n",
+                         name, start, std::strerror(reason));
+            std::snprintf(screenshotNote, sizeof screenshotNote, "%s", screenshotNotSavedText(english));
+        }
+        std::fflush(stderr);
+        screenshotNoteSeconds = SCREENSHOT_NOTE_SECONDS;
+        if (!file) {
+            delete[] buffer;
+            return;
+        }
     }
     writeBmpHeaders(file, width, height);
     if (!glCaps.hasBGRA) {

@@ -14,6 +14,13 @@
 #include "state/key_state.h"
 #include "state/settings.h"
 
+namespace {
+
+// Below the two status rows.
+constexpr int SCREENSHOT_NOTE_ROW = 2;
+
+}  // namespace
+
 void Scene::drawTextOverlay() {
     glEnable(GL_TEXTURE_2D);
     font->beginText();
@@ -43,6 +50,11 @@ void Scene::drawStatusLines() {
     font->print(MOUSE_MODE_COLUMN, 0, mouseModeName(displayState.mouseModeQ3), 0);
     CameraModeLabel label = cameraModeLabel(displayState.cameraMode);
     font->print(label.column, 0, label.text, 0);
+
+    if (screenshotNoteSeconds > 0.0f) {
+        font->print(0, SCREENSHOT_NOTE_ROW, screenshotNote, 0);
+        screenshotNoteSeconds -= fps > 0.0f ? 1.0f / fps : screenshotNoteSeconds;
+    }
 }
 
 // A dark veil over everything but the top row of cells, then the help lines.

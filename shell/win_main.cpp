@@ -3,6 +3,8 @@
 // context and Scene in the other display mode.
 #include "shell/win_main.h"
 
+#include "shell/command_line.h"
+#include "shell/data_folder_search.h"
 #include "state/key_state.h"
 #include "shell/scene_calls.h"
 #include "state/settings.h"
@@ -39,8 +41,11 @@ bool openWindow() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    int commandLineStatus = 0;
+    if (commandLineEnds(commandLine, commandLineStatus)) return commandLineStatus;
     shellState.instanceHandle = instance;
+    findDataFolder();
     if (loadSettings()) askFullscreen();
     startupStep("settings");
     if (!openWindow()) return FAILED_TO_OPEN;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "state/config_number.h"
+#include "state/data_folder.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ bool readConfigLine(std::FILE* file, char* line, char* name, char* value, int ca
 }
 
 bool loadSettings() {
-    std::FILE* file = std::fopen(SETTINGS_PATH, "rb");
+    std::FILE* file = std::fopen(DataPath(SETTINGS_PATH).c_str(), "rb");
     if (file == nullptr) return true;
 
     char line[CONFIG_LINE_CAPACITY];

@@ -1,5 +1,6 @@
-// embm_datagen <data directory> [--preview <directory>]
-// Writes the demo's data set. With --preview it also writes pictures for
+// embm_datagen <data directory> [--icons <directory>] [--preview <directory>]
+// Writes the demo's data set; with --icons also the program's icon, the
+// planet as a globe, as embm-48.png and embm-256.png. With --preview it also writes pictures for
 // looking at the result: sample text drawn as the program draws it, the six
 // faces folded out as a cross, and the bump texture computed from the
 // height map.
@@ -14,6 +15,7 @@
 #include "cube_faces.h"
 #include "font_atlas.h"
 #include "height_map.h"
+#include "icon.h"
 #include "picture_files.h"
 #include "planet.h"
 #include "settings_example.h"
@@ -109,12 +111,18 @@ void writeNormalPreview(const std::vector<std::uint8_t>& grey, int size, const s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--preview") == 0)) {
-        std::fprintf(stderr, "usage: %s <data directory> [--preview <directory>]\n", argv[0]);
+    std::string preview, icons;
+    bool usage = argc < 2 || argc % 2 != 0;
+    for (int i = 2; !usage && i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--preview") == 0) preview = argv[i + 1];
+        else if (std::strcmp(argv[i], "--icons") == 0) icons = argv[i + 1];
+        else usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: %s <data directory> [--icons <directory>] [--preview <directory>]\n", argv[0]);
         return 2;
     }
     const std::string data = argv[1];
-    const std::string preview = argc == 4 ? argv[3] : "";
     mkdir(data.c_str(), 0755);
     mkdir((data + "/opengl").c_str(), 0755);
     if (!preview.empty()) mkdir(preview.c_str(), 0755);
@@ -140,6 +148,15 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> planet = renderPlanet(PLANET_WIDTH, PLANET_HEIGHT);
     path = data + "/base.jpg";
     ok &= report(writeJpeg(path.c_str(), PLANET_WIDTH, PLANET_HEIGHT, 3, planet, JPEG_QUALITY), path);
+
+    if (!icons.empty()) {
+        mkdir(icons.c_str(), 0755);
+        for (int size : {48, 256}) {
+            path = icons + "/embm-" + std::to_string(size) + ".png";
+            ok &= report(writePngRgba(path.c_str(), size, size, renderIcon(planet, PLANET_WIDTH, PLANET_HEIGHT, size)),
+                         path);
+        }
+    }
 
     std::vector<std::uint8_t> faces[6];
     for (int k = 0; k < 6; ++k) {

@@ -13,5 +13,9 @@ bool writeJpeg(const char* path, int width, int height, int components,
 // first, blue first, rows padded to 4 bytes).
 bool writeBmp24(const char* path, int width, int height, const std::vector<std::uint8_t>& rgb);
 
+// A red-green-blue-alpha PNG, pixels top row first. False on any I/O error
+// (png_file.cpp).
+bool writePngRgba(const char* path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
 // Quantises a colour channel in display units 0..1 to a byte, rounding.
 std::uint8_t toByte(double v);

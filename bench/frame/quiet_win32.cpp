@@ -5,8 +5,10 @@
 // the real monotonic clock, the cursor a plain point and message boxes are
 // printed.
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/gl/gl_api.h"
 #include "platform/win32.h"
@@ -57,4 +59,12 @@ DWORD timeGetTime() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<DWORD>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// The program's path is not known here; the current directory is the real one.
+DWORD GetModuleFileNameA(HMODULE, LPSTR, DWORD) { return 0; }
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
+    if (!getcwd(buffer, size)) return 0;
+    return static_cast<DWORD>(std::strlen(buffer));
 }

@@ -7,10 +7,9 @@
 # used; run again with the same flags it does nothing. The source package is
 # kept next to PREFIX (PREFIX-source), so a rebuild needs no download.
 #
-# The source comes from Debian's archive through apt-get source, as
-# scripts/cross-windows gets it: where apt has no deb-src entry, one for the
-# running release is added in a file of its own under /etc/apt/sources.list.d/
-# and removed again afterwards. EMBM_LIBJPEG_TARBALL names an upstream
+# The source comes from Debian's archive through scripts/debian-source, as
+# scripts/cross-windows gets it, which leaves apt's own configuration and
+# indexes as they were. EMBM_LIBJPEG_TARBALL names an upstream
 # tarball to use instead (a machine without the archive). Any failure ends the
 # script with a non-zero status and says why: the fuzz build is never made
 # quietly against the uninstrumented library.
@@ -27,30 +26,14 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ "$(cat "$prefix/flags" 2>/dev/null)" = "$
     exit 0
 fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 scratch=""
-added_sources=""
 cleanup() {
-    [ -n "$added_sources" ] && $sudo rm -f "$added_sources"
     [ -n "$scratch" ] && rm -rf "$scratch"
     return 0
 }
 trap cleanup EXIT
 
-fetch_source() {
-    local dir=$1
-    if (cd "$dir" && apt-get source --download-only libjpeg-turbo >/dev/null 2>&1); then return 0; fi
-    local codename
-    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
-    added_sources=/etc/apt/sources.list.d/embm-fuzz-libjpeg-src.sources
-    echo "Adding a temporary deb-src entry for $codename"
-    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename" \
-        "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-        $sudo tee "$added_sources" >/dev/null
-    $sudo apt-get update -qq
-    (cd "$dir" && apt-get source --download-only libjpeg-turbo)
-}
+fetch_source() { "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../scripts/debian-source" libjpeg-turbo "$1"; }
 
 tarball="${EMBM_LIBJPEG_TARBALL:-}"
 if [ -z "$tarball" ]; then

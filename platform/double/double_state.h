@@ -48,6 +48,10 @@ struct State {
     bool counterAvailable = true;
     std::int64_t micros = 0;
     DWORD millisBase = 0;
+
+    std::string moduleFileName;    // empty: GetModuleFileName fails
+    bool currentDirectorySet = false;
+    std::string currentDirectory;  // unless set, the process's own
 };
 
 State& state();

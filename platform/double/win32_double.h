@@ -92,6 +92,12 @@ void setPerformanceCounterAvailable(bool available);
 void advanceClock(double seconds);
 void setMilliseconds(DWORD value);
 
+// What GetModuleFileName answers for the program (by default it fails, as
+// for a program whose path is unknown) and what GetCurrentDirectory answers
+// (by default the process's real current directory).
+void setModuleFileName(const std::string& path);
+void setCurrentDirectory(const std::string& path);
+
 // The format number ChoosePixelFormat answers (default 1).
 void setChosenPixelFormat(int format);
 

@@ -1,16 +1,34 @@
 // The program's start on systems without WinMain.
 //
-// What it does: WinMain runs the program (SDL is brought up by the platform
-// layer on first use) and SDL is shut down after it; WinMain's result is the
-// exit status. What it lacks: the command line is not passed on (the program
-// has no options) and the show command is always SW_SHOW.
+// What it does: the arguments after the program's name are passed on as
+// WinMain's command line, separated by blanks; WinMain runs the program (SDL
+// is brought up by the platform layer on first use) and SDL is shut down
+// after it; WinMain's result is the exit status. What it lacks: an argument
+// with blanks in it reads as several words, and the show command is always
+// SW_SHOW.
 #include <SDL.h>
+
+#include <cstring>
 
 #include "shell/win_main.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     static char instance;  // any distinct value names the program instance
-    static char commandLine[] = "";
+    static char commandLine[4096];
+    size_t length = 0;
+    for (int i = 1; i < argc; ++i) {
+        const size_t word = std::strlen(argv[i]);
+        // A command line too long to hold is no command line the program has.
+        if (length + word + 2 > sizeof commandLine) {
+            std::strcpy(commandLine, "--too-long");
+            length = std::strlen(commandLine);
+            break;
+        }
+        if (length > 0) commandLine[length++] = ' ';
+        std::memcpy(commandLine + length, argv[i], word);
+        length += word;
+    }
+    commandLine[length] = '\0';
     SDL_SetMainReady();
     int exitCode = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
     SDL_Quit();

@@ -1,4 +1,5 @@
 #define EMBM_GL_NO_MACROS
+#include "state/data_folder.h"
 #include "tests/scene/scene_fixture.h"
 
 #include <sys/stat.h>
@@ -27,6 +28,7 @@ void resetProgramState() {
     glCaps = GLCapabilities{};
     loadFailed = false;
     shellState = ShellState{};
+    dataFolder[0] = '\0';
 }
 
 std::string sourceDirectory() {

@@ -1,5 +1,9 @@
 // F11 and F12 on a whole Scene: the files, their sizes and their pixels
 // against the sphere-map texture and the frame buffer.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -88,4 +92,105 @@ TEST_F(Screenshots, WithoutBgraTheSameFileIsWritten) {
     std::vector<char> withoutBgra = fileBytes(dir->path() + "/screen001.bmp");
     ASSERT_EQ(withBgra.size(), 54u + 2400 * 600);
     EXPECT_TRUE(withBgra == withoutBgra);
+}
+
+namespace {
+
+// Environment variables set for one test and put back after it.
+class Environment {
+public:
+    explicit Environment(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved.push_back({name, value != nullptr, value ? value : ""});
+            unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (const Saved& s : saved) {
+            if (s.set) setenv(s.name.c_str(), s.value.c_str(), 1);
+            else unsetenv(s.name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
+// The pixels of the text row below the status lines that differ between two
+// pictures of the window.
+size_t noteRowDifferences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    size_t different = 0;
+    for (int y = 600 - 3 * 16; y < 600 - 2 * 16; ++y)
+        for (int x = 0; x < 800; ++x)
+            for (int c = 0; c < 3; ++c) different += a[(static_cast<size_t>(y) * 800 + x) * 4 + c] != b[(static_cast<size_t>(y) * 800 + x) * 4 + c];
+    return different;
+}
+
+}  // namespace
+
+// /proc takes no new file, not even from root. A picture that the start
+// folder does not take goes to the pictures folder, and the user is told
+// where: on standard error and for a few seconds below the status lines.
+TEST_F(Screenshots, StartFolderThatTakesNoFileSendsThePictureToThePicturesFolder) {
+    Environment environment({"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME", "USERPROFILE"});
+    const std::string pictures = dir->path() + "/My Pictures";
+    std::filesystem::create_directory(pictures);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    setenv("HOME", dir->path().c_str(), 1);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir("/proc"), 0);
+
+    frame();
+    const std::vector<std::uint8_t> before = gl->readRGBA();
+    testing::internal::CaptureStderr();
+    press(VK_F12);
+    frame();
+    press(VK_F11);
+    frame();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::vector<std::uint8_t> noted = gl->readRGBA();
+    EXPECT_EQ(dir->fileSize("My Pictures/screen000.bmp"), 54 + 2400L * 600);
+    EXPECT_TRUE(dir->exists("My Pictures/screen001.bmp")) << "F11 too, under the next name there";
+    EXPECT_NE(said.find("screen000.bmp cannot be written in the start folder /proc"), std::string::npos) << said;
+    EXPECT_NE(said.find("saved as " + pictures + "/screen000.bmp"), std::string::npos) << said;
+    EXPECT_NE(said.find("saved as " + pictures + "/screen001.bmp"), std::string::npos) << said;
+    EXPECT_EQ(std::string(scene->screenshotNote), "Screenshot saved as " + pictures + "/screen001.bmp");
+    EXPECT_GT(noteRowDifferences(before, noted), 200u) << "the note is on screen";
+
+    for (int i = 0; i < 5; ++i) frame(1.0);
+    frame();
+    EXPECT_LT(noteRowDifferences(before, gl->readRGBA()), 20u) << "and gone a few seconds later";
+
+    // Without a pictures folder, the home folder; with no folder that takes
+    // a file, no picture, and the user is told so.
+    unsetenv("XDG_PICTURES_DIR");
+    press(VK_F12);
+    frame();
+    EXPECT_TRUE(dir->exists("screen000.bmp")) << "~/Pictures does not exist, so ~";
+    setenv("HOME", "/proc", 1);
+    testing::internal::CaptureStderr();
+    press(VK_F12);
+    frame();
+    const std::string failed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(failed.find("the screenshot is not saved"), std::string::npos) << failed;
+    EXPECT_EQ(std::string(scene->screenshotNote), "Screenshot not saved: no folder takes it");
+    EXPECT_FALSE(dir->exists("screen001.bmp"));
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+// Where the start folder takes the file, nothing is said.
+TEST_F(Screenshots, StartFolderThatTakesTheFileIsUsedQuietly) {
+    testing::internal::CaptureStderr();
+    press(VK_F12);
+    frame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(dir->exists("screen000.bmp"));
+    EXPECT_EQ(scene->screenshotNoteSeconds, 0.0f);
 }

@@ -1,6 +1,8 @@
 // Scene set-up and release on real Mesa: the capability checks and their
 // messages, missing files, the sphere-map size, the state kept across F1, and
 // the perspective.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +15,7 @@
 #include "platform/win32.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
+#include "state/data_folder.h"
 #include "state/key_state.h"
 #include "state/load_failed.h"
 #include "state/settings.h"
@@ -122,6 +125,37 @@ TEST_F(SceneSetUp, MissingFontStopsBeforeTheSplash) {
     destroyScene();
 }
 
+// Started from a folder without data/, the Scene reads the settings and
+// every picture from the data folder the shell found, at set-up and at an M
+// press, and names a missing file there by its full path.
+TEST_F(SceneSetUp, FilesComeFromTheFoundDataFolder) {
+    ScratchDirectory data({"base.jpg"});
+    data.writeFile("data/init.txt", "renderableTexture = 64\n");
+    char pattern[] = "/tmp/embm-elsewhere-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    ASSERT_EQ(chdir(pattern), 0);
+    std::snprintf(dataFolder, sizeof dataFolder, "%s/", data.path().c_str());
+
+    buildScene();
+    std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, data.path() + "/data/base.jpg");
+    EXPECT_EQ(scene->sphereMapSize, 64) << "the settings of the data folder";
+    EXPECT_NE(scene->font, nullptr);
+    EXPECT_NE(scene->bumpTexture.textureId, 0u);
+    EXPECT_NE(scene->skyboxFaces[5].textureId, 0u);
+    EXPECT_NE(scene->cubeMapTexture.textureId, 0u);
+
+    ASSERT_EQ(unlink((data.path() + "/data/bump.jpg").c_str()), 0);
+    press(KEY_M);
+    frame();
+    boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, data.path() + "/data/bump.jpg");
+    destroyScene();
+    rmdir(pattern);
+}
+
 // loadFailed belongs to one set-up: a failure of an earlier Scene (a bump
 // file missing at an M press, since restored) does not end the next one.
 TEST_F(SceneSetUp, EachSetUpStartsWithLoadFailedClear) {
@@ -147,8 +181,8 @@ TEST_F(SceneSetUp, ReleaseIsSafeTwiceAndGivesBackEveryTexture) {
 
 // Copied from the lower-left square of the window, the sphere map must fit
 // both the driver's texture limit and the window; drawn through its own
-// framebuffer, only the driver's limit. A side that does not fit becomes the
-// largest power of two that does.
+// framebuffer, the driver's limit and a side of at most 1024. A side that
+// does not fit becomes the largest power of two that does.
 TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
     struct Case {
         int configured;
@@ -159,7 +193,7 @@ TEST_F(SceneSetUp, SphereMapSizeIsFittedToTheDriverAndTheWindow) {
         {128, 0, false, 128}, {256, 0, false, 256}, {600, 0, false, 600}, {601, 0, false, 512},
         {1024, 0, false, 512}, {300, 256, false, 256}, {-8, 0, false, 128},
         {256, 0, true, 256},   {601, 0, true, 601},   {1024, 0, true, 1024}, {300, 256, true, 256},
-        {-8, 0, true, 128},
+        {-8, 0, true, 128},    {1025, 0, true, 1024}, {8192, 0, true, 1024}, {2048, 512, true, 512},
     };
     const bool found = glCaps.framebufferObject;
     ASSERT_TRUE(found) << "Mesa has framebuffer objects";
