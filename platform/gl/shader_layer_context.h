@@ -24,6 +24,7 @@ struct TextureInfo {
     std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
 };
 constexpr GLuint TEXTURE_NAMES = 4096;
+constexpr int LARGE_NAME_SLOTS = 256;  // live textures named TEXTURE_NAMES or more
 
 struct ClientArray {
     bool enabled = false;
@@ -60,6 +61,8 @@ struct LayerContext {
     GLuint boundCube[LAYER_UNITS] = {};
     float bumpMatrix[4] = {1, 0, 0, 1};
     TextureInfo textures[TEXTURE_NAMES];
+    GLuint largeNames[LARGE_NAME_SLOTS] = {};  // 0: a free slot
+    TextureInfo largeTextures[LARGE_NAME_SLOTS];
 
     // Other fixed state kept and answered.
     bool lighting = false, normalize = false, rescaleNormal = false, colorMaterial = false, alphaTest = false,
@@ -137,7 +140,12 @@ void installFlushingEntries();
 
 // Textures (shader_layer_textures.cpp).
 void installTextureEntries();
+// What the layer knows of texture `name` (a record that knows nothing yet
+// for a name not seen); null only when LARGE_NAME_SLOTS live textures with
+// large names are already followed.
 TextureInfo* textureInfo(GLuint name);
+// After glDeleteTextures: the name's record is free again.
+void forgetTexture(GLuint name);
 
 // The phases' programs, built at install (shader_layer_variants.cpp).
 void buildPhaseVariants();

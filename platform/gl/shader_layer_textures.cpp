@@ -404,7 +404,27 @@ void EMBM_GLAPI layerGetTexLevelParameteriv(GLenum target, GLint level, GLenum p
 
 }  // namespace
 
-TextureInfo* textureInfo(GLuint name) { return name < TEXTURE_NAMES ? &layer.textures[name] : nullptr; }
+TextureInfo* textureInfo(GLuint name) {
+    if (name < TEXTURE_NAMES) return &layer.textures[name];
+    int free = -1;
+    for (int i = 0; i < LARGE_NAME_SLOTS; ++i) {
+        if (layer.largeNames[i] == name) return &layer.largeTextures[i];
+        if (free < 0 && layer.largeNames[i] == 0) free = i;
+    }
+    if (free < 0) return nullptr;
+    layer.largeNames[free] = name;
+    layer.largeTextures[free] = TextureInfo{};
+    return &layer.largeTextures[free];
+}
+
+void forgetTexture(GLuint name) {
+    if (name < TEXTURE_NAMES) {
+        layer.textures[name] = TextureInfo{};
+        return;
+    }
+    for (int i = 0; i < LARGE_NAME_SLOTS; ++i)
+        if (layer.largeNames[i] == name) layer.largeNames[i] = 0;
+}
 
 void installTextureEntries() {
     unpackAlignment = 4;

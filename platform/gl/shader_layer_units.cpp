@@ -124,7 +124,8 @@ void EMBM_GLAPI layerDeleteTextures(GLsizei n, const GLuint* textures) {
     glDriver.glDeleteTextures(n, textures);
     if (!textures) return;
     for (GLsizei i = 0; i < n; ++i) {
-        if (TextureInfo* info = textureInfo(textures[i])) *info = TextureInfo{};
+        if (textures[i] == 0) continue;  // GL ignores the default texture's name
+        forgetTexture(textures[i]);
         for (int u = 0; u < LAYER_UNITS; ++u) {
             if (layer.bound2D[u] == textures[i]) layer.bound2D[u] = 0;
             if (layer.boundCube[u] == textures[i]) layer.boundCube[u] = 0;

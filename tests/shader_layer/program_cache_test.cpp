@@ -77,3 +77,43 @@ TEST(ShaderLayerPrograms, OnePerDistinctState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture whose name lies past the layer's direct table still samples as
+// its format says: a luminance texture made after thousands of others gives
+// grey, not red.
+TEST(ShaderLayerTextures, LargeNamesKeepTheirFormat) {
+    KindContext gl(ContextKind::Es30, 8, 8);
+    REQUIRE_GL(gl);
+    std::vector<GLuint> names(5000);
+    glTable.glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+    ASSERT_GE(names.back(), 4096u);
+    for (int round = 0; round < 2; ++round) {  // the second time in a slot freed by the delete
+        const GLuint name = names.back();
+        glTable.glBindTexture(GL_TEXTURE_2D, name);
+        const GLubyte grey = 200;
+        glTable.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTable.glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, 1, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, &grey);
+        glTable.glEnable(GL_TEXTURE_2D);
+        glTable.glMatrixMode(GL_PROJECTION);
+        glTable.glLoadIdentity();
+        glTable.glOrtho(0, 1, 0, 1, -1, 1);
+        glTable.glBegin(GL_QUADS);
+        glTable.glVertex2f(0, 0);
+        glTable.glVertex2f(1, 0);
+        glTable.glVertex2f(1, 1);
+        glTable.glVertex2f(0, 1);
+        glTable.glEnd();
+        const std::vector<std::uint8_t> rgba = gl.readRGBA();
+        EXPECT_EQ(rgba[0], 200);
+        EXPECT_EQ(rgba[1], 200) << "round " << round;
+        EXPECT_EQ(rgba[2], 200);
+        glTable.glDeleteTextures(1, &name);
+        glTable.glGenTextures(1, &names.back());
+    }
+    glTable.glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
