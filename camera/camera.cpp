@@ -3,6 +3,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "state/settings.h"
+#include "state/shell_state.h"
 
 Camera::Camera()
     : invertMouseX(false),
@@ -16,7 +17,8 @@ Camera::Camera()
       mouseCaptured(false),
       mode3ds(false),
       viewWidth(settings.width),
-      viewHeight(settings.height) {
+      viewHeight(settings.height),
+      windowOrigin(clientOrigin()) {
     for (auto& row : bindings)
         for (unsigned char& key : row) key = NO_KEY;
     enterQ3Mode();
@@ -40,7 +42,16 @@ Camera::~Camera() {
     }
 }
 
-POINT Camera::pinPoint() const { return POINT{viewWidth / 2, viewHeight / 2}; }
+POINT Camera::clientOrigin() {
+    POINT origin{0, 0};
+    if (!ClientToScreen(shellState.windowHandle, &origin)) origin = POINT{0, 0};
+    return origin;
+}
+
+POINT Camera::pinPoint() const {
+    const POINT origin = clientOrigin();
+    return POINT{origin.x + viewWidth / 2, origin.y + viewHeight / 2};
+}
 
 // A minimized window (a size of 0) keeps the last pin point. In q3 mode the
 // cursor moves to the new pin point at once, so that the move is not taken
@@ -50,6 +61,13 @@ void Camera::setViewSize(int width, int height) {
     if (width == viewWidth && height == viewHeight) return;
     viewWidth = width;
     viewHeight = height;
+    if (dragging) {
+        const POINT origin = clientOrigin();
+        const LONG right = origin.x + width - 1, bottom = origin.y + height - 1;
+        savedCursor.x = savedCursor.x < origin.x ? origin.x : savedCursor.x > right ? right : savedCursor.x;
+        savedCursor.y = savedCursor.y < origin.y ? origin.y : savedCursor.y > bottom ? bottom : savedCursor.y;
+        if (!mouseCaptured) SetCursorPos(savedCursor.x, savedCursor.y);
+    }
     if (mouseCaptured) {
         POINT pin = pinPoint();
         SetCursorPos(pin.x, pin.y);

@@ -69,9 +69,13 @@ public:
 
     // True when the KeyState entry of any key bound to the action is set.
     bool held(CameraAction action) const;
-    // The q3 pin point: the centre of the window's client area, at first the
-    // configured window size, then whatever size the Scene passes on.
+    // The q3 pin point: the centre of the window's client area in screen
+    // coordinates, wherever the window is; its size at first the configured
+    // window size, then whatever size the Scene passes on. Without a window
+    // the client area is taken to start at the screen's corner.
     POINT pinPoint() const;
+    // A new client size: in q3 mode the cursor goes to the new pin point, and
+    // a drag's anchor stays inside the client area.
     void setViewSize(int width, int height);
 
     Vector3 position;
@@ -95,6 +99,14 @@ public:
 private:
     int viewWidth;
     int viewHeight;
+    // Where the client area's top-left corner was on the screen at the last
+    // look; the pinned cursor and a drag's anchor move with it.
+    POINT windowOrigin;
+    // The cursor was put at the pin point while the window had the focus;
+    // cleared while another window has it.
+    bool pinnedInFocus = true;
+    static POINT clientOrigin();
+    void followWindow();
     // The second keys of the four actions the mouse buttons drive in q3 mode.
     void bindMouseButtonsAsKeys();
     void turnByCapturedCursor(CameraAmounts& amounts);

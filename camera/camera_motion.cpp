@@ -54,6 +54,7 @@ void Camera::update(float framesPerSecond, int cameraMode) {
     if (held(LookUp)) a.pitch = turn;
     if (held(LookDown)) a.pitch -= turn;
 
+    followWindow();
     if (mouseCaptured) turnByCapturedCursor(a);
     if (mode3ds) applyDragAndWheel(a);
 

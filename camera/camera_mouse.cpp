@@ -8,6 +8,7 @@
 #include "camera/camera.h"
 #include "camera/camera_amounts.h"
 #include "state/key_state.h"
+#include "state/shell_state.h"
 
 namespace {
 
@@ -60,10 +61,42 @@ void Camera::enter3dsMode() {
     mode3ds = true;
 }
 
+// The window moved since the last look (the window manager placed it, the
+// user dragged it): the pinned cursor, or a drag's anchor, moves with it, so
+// that the move is not taken for a motion of the mouse and the cursor never
+// stays pinned outside the window.
+void Camera::followWindow() {
+    const POINT origin = clientOrigin();
+    if (origin.x == windowOrigin.x && origin.y == windowOrigin.y) return;
+    const LONG dx = origin.x - windowOrigin.x, dy = origin.y - windowOrigin.y;
+    windowOrigin = origin;
+    if (dragging) {
+        savedCursor.x += dx;
+        savedCursor.y += dy;
+    }
+    if (mouseCaptured) {
+        const POINT pin = pinPoint();
+        SetCursorPos(pin.x, pin.y);
+    } else if (dragging) {
+        SetCursorPos(savedCursor.x, savedCursor.y);
+    }
+}
+
 // Moving the mouse right turns right, moving it down looks down; the cursor
-// goes back to the pin point.
+// goes back to the pin point. While another window has the focus the cursor
+// is the user's: nothing turns and nothing pins it; when the focus comes
+// back it is pinned again before it turns anything.
 void Camera::turnByCapturedCursor(CameraAmounts& a) {
+    if (!shellState.windowFocused) {
+        pinnedInFocus = false;
+        return;
+    }
     const POINT pin = pinPoint();
+    if (!pinnedInFocus) {
+        pinnedInFocus = true;
+        SetCursorPos(pin.x, pin.y);
+        return;
+    }
     const POINT cursor = cursorOr(pin);
     const float turnX = pixelsToTurn(pin.x, cursor.x);
     if (invertMouseX) {
@@ -75,9 +108,12 @@ void Camera::turnByCapturedCursor(CameraAmounts& a) {
     SetCursorPos(pin.x, pin.y);
 }
 
+// A button drags only while it is down at the frame: a click shorter than a
+// frame (which KeyState keeps for that frame) starts no drag, and a button
+// whose entry the mode change cleared drags only after a new press.
 void Camera::applyDragAndWheel(CameraAmounts& a) {
-    const bool left = keyState.keys[VK_LBUTTON] != 0;
-    const bool rightButton = keyState.keys[VK_RBUTTON] != 0;
+    const bool left = keyState.keys[VK_LBUTTON] != 0 && keyState.down[VK_LBUTTON] != 0;
+    const bool rightButton = keyState.keys[VK_RBUTTON] != 0 && keyState.down[VK_RBUTTON] != 0;
     if (dragging) {
         const POINT cursor = cursorOr(savedCursor);
         const float dx = pixelsToTurn(savedCursor.x, cursor.x);

@@ -49,6 +49,55 @@ void endCubeReflection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+namespace {
+
+// Each lower level drawn from the one above it: two triangles over the level
+// with the level above as the only one sampled, bilinearly at the corners of
+// its 2 x 2 groups, which averages each group as the driver's own mipmap
+// generation does. Through the fixed pipeline, whose programs the driver
+// keeps between runs, rather than glGenerateMipmap, whose blit a software
+// driver compiles afresh in every process (about 100 ms of the first frame
+// on llvmpipe). Expects the target's framebuffer bound; leaves the texture's
+// filter and level range, the attachment of level 0 and the depth test as
+// they were.
+void drawLowerLevels(GLuint texture, int size) {
+    GLint minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    int level = 0;
+    for (int side = size / 2; side >= 1; side /= 2) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        ++level;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        glViewport(0, 0, side, side);
+        glBegin(GL_TRIANGLE_FAN);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glEnd();
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace
+
 void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& forward, GLuint cubeMapTexture,
                      const SphereMapTarget& target) {
     // The window's own framebuffer need not be 0 (an offscreen one, say).
@@ -82,8 +131,8 @@ void renderSphereMap(const Vector3& right, const Vector3& up, const Vector3& for
 
     glBindTexture(GL_TEXTURE_2D, target.texture);
     if (target.framebuffer) {
+        if (target.buildMipmaps) drawLowerLevels(target.texture, size);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-        if (target.buildMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     } else {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size, size);
     }

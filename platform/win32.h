@@ -225,6 +225,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define PM_REMOVE 0x0001u
 #define WM_SIZE 0x0005
 #define WM_ACTIVATE 0x0006
+#define WM_KILLFOCUS 0x0008
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100
@@ -242,6 +243,8 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 #define SIZE_MINIMIZED 1
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
 
 // Virtual-key codes
 #define VK_LBUTTON 0x01
@@ -299,6 +302,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL DestroyWindow(HWND window);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL GetClientRect(HWND window, RECT* rect);
+BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ShowWindow(HWND window, int command);
 BOOL SetForegroundWindow(HWND window);
 HWND SetFocus(HWND window);

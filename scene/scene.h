@@ -4,6 +4,7 @@
 // set-up is signalled through loadFailed, not by the constructor.
 #pragma once
 
+#include "scene/scene_files.h"
 #include "state/timer.h"
 #include "texture/skybox_faces.h"
 #include "texture/texture.h"
@@ -14,8 +15,6 @@ class Camera;
 constexpr int FPS_TEXT_SIZE = 116;
 // One row of text across the 800-unit text space.
 constexpr int SCREENSHOT_NOTE_SIZE = 73;
-// The height map of the bump texture, read again at every M or N press.
-constexpr const char* BUMP_PATH = "data/bump.jpg";
 
 class Scene {
 public:

@@ -20,10 +20,6 @@
 
 namespace {
 
-const char* const FONT_PATH = "data/font.bmp";
-const char* const BASE_PATH = "data/base.jpg";
-const char* const SKYBOX_DIRECTORY = "data/opengl/";
-const char* const SKYBOX_EXTENSION = "jpg";
 const int DEFAULT_SPHERE_MAP_SIZE = 128;
 // The largest side drawn through the sphere map's own framebuffer. The pass
 // runs every frame over side x side pixels: at 1024 it carries the detail of
@@ -31,9 +27,19 @@ const int DEFAULT_SPHERE_MAP_SIZE = 128;
 // driver; a side of 8192 took 743 MB and brought the frame rate to 6.
 const int LARGEST_FRAMEBUFFER_SPHERE_MAP = 1024;
 
+// Whatever the set-up did not take from the read-ahead is freed when it ends,
+// however early; no decoding thread outlives it.
+struct ReadAheadEnds {
+    ReadAheadEnds() = default;
+    ReadAheadEnds(const ReadAheadEnds&) = delete;
+    ReadAheadEnds& operator=(const ReadAheadEnds&) = delete;
+    ~ReadAheadEnds() { finishReadingSceneFiles(); }
+};
+
 }  // namespace
 
 Scene::Scene() {
+    ReadAheadEnds readAheadEnds;
     // Every set-up is judged on its own: a bump file that went missing at an
     // M or N press and is back by the next F1 must not end the program.
     loadFailed = false;

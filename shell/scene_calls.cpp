@@ -3,6 +3,11 @@
 #include <new>
 
 #include "scene/scene.h"
+#include "scene/scene_files.h"
+
+void readSceneFilesAhead() { startReadingSceneFiles(); }
+
+void stopReadingSceneFiles() { finishReadingSceneFiles(); }
 
 Scene* createScene() { return new (std::nothrow) Scene; }
 

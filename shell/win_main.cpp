@@ -35,8 +35,12 @@ void releaseScene() {
     shellState.currentScene = nullptr;
 }
 
+// The Scene's files are decoded while the window and the context are made;
+// a set-up takes them, and an opening that fails before it frees them.
 bool openWindow() {
-    return createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
+    const bool opened = createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
+    stopReadingSceneFiles();
+    return opened;
 }
 
 }  // namespace
@@ -46,7 +50,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (commandLineEnds(commandLine, commandLineStatus)) return commandLineStatus;
     shellState.instanceHandle = instance;
     findDataFolder();
-    if (loadSettings()) askFullscreen();
+    const bool ask = loadSettings();
+    readSceneFilesAhead();
+    if (ask) askFullscreen();
     startupStep("settings");
     if (!openWindow()) return FAILED_TO_OPEN;
 
@@ -80,6 +86,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
         if (keyState.keys[VK_F1]) {
             keyState.keys[VK_F1] = 0;
+            readSceneFilesAhead();
             releaseScene();
             killGLWindow();
             settings.fullscreen = !settings.fullscreen;

@@ -1,6 +1,7 @@
 // The window procedure: records keys, mouse buttons and wheel notches in
-// keyState, keeps windowActive, forwards the client size to the Scene and turns
-// closing the window into the end of the message loop.
+// keyState (and lets go of everything held when the window loses the focus),
+// keeps windowActive, forwards the client size to the Scene and turns closing
+// the window into the end of the message loop.
 #pragma once
 
 #include "platform/win32.h"

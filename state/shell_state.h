@@ -1,5 +1,6 @@
 // The shell's program-wide state: the handles of the one window and its
-// rendering context, the current Scene and whether the window is active.
+// rendering context, the current Scene, whether the window is active (not
+// minimized) and whether it has the keyboard focus.
 #pragma once
 
 #include "platform/win32.h"
@@ -13,6 +14,7 @@ struct ShellState {
     HGLRC renderingContext = nullptr;
     Scene* currentScene = nullptr;
     bool windowActive = true;
+    bool windowFocused = true;
 };
 
 extern ShellState shellState;

@@ -1,12 +1,17 @@
 // The environment cube map built from six face files.
 #include "texture/texture.h"
 
+#include <cstdint>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "image/image_readers.h"
 #include "platform/gl/gl_capabilities.h"
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
+#include "texture/picture_prefetch.h"
 #include "texture/texture_upload.h"
 
 namespace {
@@ -30,22 +35,57 @@ const CubeFace FACES[CUBE_FACES] = {
 };
 const char* const BOTTOM_FALLBACK_WORD = "down.";
 
-// The working pictures and their paths; whatever is left is freed on return.
+// What a face needs before its upload, made without GL: the picture fitted,
+// its transfer format chosen, turned where the face table says so, and its
+// lower levels where the filter reads them (null: the upload makes them).
+struct PreparedFace {
+    TransferFormat format;
+    std::uint8_t* chain = nullptr;
+    bool fitted = false;
+};
+
+// The working pictures, their paths and preparations; whatever is left is
+// freed on return.
 struct FaceSet {
     Image images[CUBE_FACES];
     char* paths[CUBE_FACES] = {};
+    PreparedFace prepared[CUBE_FACES];
     ~FaceSet() {
         for (int i = 0; i < CUBE_FACES; ++i) {
             releasePixels(images[i]);
             freeText(paths[i]);
+            delete[] prepared[i].chain;
         }
     }
 };
 
-Image readFace(const char* facePath, const char* lowercasedExtension) {
-    Image face = readImageByExtension(facePath, lowercasedExtension);
-    if (face.pixels && !hasTransferFormat(face.bytesPerPixel)) releasePixels(face);
-    return face;
+void prepareFace(Image& face, bool rotated, int maxSize, bool compress, bool mipmapped, PreparedFace& out) {
+    out.fitted = fitToSquare(face, maxSize);
+    if (!out.fitted) return;
+    chooseTransferFormat(face, compress, out.format);
+    if (rotated) rotate180(face);
+    if (mipmapped) out.chain = makeMipChain(face);
+}
+
+// The six faces are prepared side by side, one thread each (the last on the
+// calling thread, and any face whose thread cannot be had there too); all
+// are done on return.
+void prepareFaces(FaceSet& faces, int maxSize, bool compress, bool mipmapped) {
+    std::thread helpers[CUBE_FACES - 1];
+    bool started[CUBE_FACES - 1] = {};
+    for (int i = 0; i < CUBE_FACES - 1; ++i) {
+        try {
+            helpers[i] = std::thread(prepareFace, std::ref(faces.images[i]), FACES[i].rotated, maxSize, compress,
+                                     mipmapped, std::ref(faces.prepared[i]));
+            started[i] = true;
+        } catch (const std::system_error&) {
+        }
+    }
+    for (int i = 0; i < CUBE_FACES; ++i)
+        if (i == CUBE_FACES - 1 || !started[i])
+            prepareFace(faces.images[i], FACES[i].rotated, maxSize, compress, mipmapped, faces.prepared[i]);
+    for (int i = 0; i < CUBE_FACES - 1; ++i)
+        if (started[i]) helpers[i].join();
 }
 
 void lowercaseAscii(char* text) {
@@ -73,11 +113,11 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     bool allRead = true;
     for (int i = 0; i < CUBE_FACES; ++i) {
         faces.paths[i] = joinText(directory, FACES[i].word, faceExtension);
-        if (faces.paths[i]) faces.images[i] = readFace(faces.paths[i], lowercased);
+        if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
         if (i == BOTTOM_FACE && faces.paths[i] && !faces.images[i].pixels) {
             freeText(faces.paths[i]);
             faces.paths[i] = joinText(directory, BOTTOM_FALLBACK_WORD, faceExtension);
-            if (faces.paths[i]) faces.images[i] = readFace(faces.paths[i], lowercased);
+            if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
         }
         if (!faces.paths[i]) allRead = false;  // out of memory: no path to report
     }
@@ -92,8 +132,9 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     }
     if (!allRead) return false;
 
-    for (int i = 0; i < CUBE_FACES; ++i)
-        if (!fitToSquare(faces.images[i], glCaps.maxCubeMapSize)) return false;
+    prepareFaces(faces, glCaps.maxCubeMapSize, compress, isMipmappedMode(filterMode));
+    for (const PreparedFace& face : faces.prepared)
+        if (!face.fitted) return false;
 
     if (storeNames) {
         replaceText(path, directory);
@@ -104,12 +145,8 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     uploaded = Level0{};
     setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
     setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
-    for (int i = 0; i < CUBE_FACES; ++i) {
-        Image& face = faces.images[i];
-        TransferFormat format;
-        chooseTransferFormat(face, compress, format);
-        if (FACES[i].rotated) rotate180(face);
-        uploadImage(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, face, format, filterMode);
-    }
+    for (int i = 0; i < CUBE_FACES; ++i)
+        uploadPrepared(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, faces.images[i], faces.prepared[i].format,
+                       filterMode, faces.prepared[i].chain);
     return true;
 }

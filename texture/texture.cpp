@@ -6,6 +6,7 @@
 #include "texture/image_fitting.h"
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
+#include "texture/picture_prefetch.h"
 #include "texture/texture_upload.h"
 
 Texture::Texture() = default;
@@ -28,8 +29,7 @@ bool Texture::loadImage(const char* file) {
     if (!file) return false;
     char lowercased[5];
     extensionOf(file, lowercased);
-    image = readImageByExtension(file, lowercased);
-    if (image.pixels && !hasTransferFormat(image.bytesPerPixel)) releasePixels(image);
+    image = readTexturePicture(file, lowercased);
     return image.pixels != nullptr;
 }
 

@@ -114,28 +114,55 @@ void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& f
     glTexSubImage2D(target, 0, 0, 0, image.width, image.height, format.format, GL_UNSIGNED_BYTE, image.pixels);
 }
 
-bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format) {
-    const int channels = image.bytesPerPixel;
-    std::uint8_t* chain = allocatePixels(mipChainBytes(image.width, image.height, channels));
-    if (!chain) return false;
-    // The smallest levels always have rows of fewer than four bytes, except
-    // for 4-byte pixels.
-    UnpackAlignment alignment(channels % 4 != 0);
-    uploadLevel(target, 0, format, image.width, image.height, image.pixels);
+std::uint8_t* makeMipChain(const Image& image) {
+    std::uint8_t* chain = allocatePixels(mipChainBytes(image.width, image.height, image.bytesPerPixel));
+    if (!chain) return nullptr;
     const std::uint8_t* above = image.pixels;
     std::uint8_t* level = chain;
     int width = image.width;
     int height = image.height;
+    while (width > 1 || height > 1) {
+        halveMipLevel(above, width, height, image.bytesPerPixel, level);
+        width = mipLevelSide(width, 1);
+        height = mipLevelSide(height, 1);
+        above = level;
+        level += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                 static_cast<std::size_t>(image.bytesPerPixel);
+    }
+    return chain;
+}
+
+void uploadWithLevels(GLenum target, const Image& image, const TransferFormat& format, const std::uint8_t* chain) {
+    const int channels = image.bytesPerPixel;
+    // The smallest levels always have rows of fewer than four bytes, except
+    // for 4-byte pixels.
+    UnpackAlignment alignment(channels % 4 != 0);
+    uploadLevel(target, 0, format, image.width, image.height, image.pixels);
+    const std::uint8_t* level = chain;
+    int width = image.width;
+    int height = image.height;
     for (int n = 1; width > 1 || height > 1; ++n) {
-        halveMipLevel(above, width, height, channels, level);
         width = mipLevelSide(width, 1);
         height = mipLevelSide(height, 1);
         uploadLevel(target, n, format, width, height, level);
-        above = level;
         level += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels);
     }
+}
+
+bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format) {
+    std::uint8_t* chain = makeMipChain(image);
+    if (!chain) return false;
+    uploadWithLevels(target, image, format, chain);
     delete[] chain;
     return true;
+}
+
+void uploadPrepared(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
+                    int filterMode, const std::uint8_t* chain) {
+    if (isMipmappedMode(filterMode) && chain)
+        uploadWithLevels(target, image, format, chain);
+    else
+        uploadImage(target, bindTarget, image, format, filterMode);
 }
 
 void uploadWithDriverMipmaps(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format) {

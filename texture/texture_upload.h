@@ -2,6 +2,8 @@
 // name, wrap modes, filters, the transfer formats and the upload itself.
 #pragma once
 
+#include <cstdint>
+
 #include "image/image.h"
 #include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
 #include "platform/gl/gl_api.h"
@@ -50,6 +52,19 @@ void replaceLevelZero(GLenum target, const Image& image, const TransferFormat& f
 // Level 0 and every level below it, down to 1 x 1, made by halving on the
 // processor. False, with nothing uploaded, when its memory cannot be had.
 bool uploadWithMipChain(GLenum target, const Image& image, const TransferFormat& format);
+
+// The levels below level 0 of the picture, down to 1 x 1, tightly packed in
+// one block (mip_chain.h); null when memory for it cannot be had. Needs no GL,
+// so any thread may make it. Freed with delete[].
+std::uint8_t* makeMipChain(const Image& image);
+
+// Level 0 from the picture and every lower level from `chain`.
+void uploadWithLevels(GLenum target, const Image& image, const TransferFormat& format, const std::uint8_t* chain);
+
+// As uploadImage, with the lower levels taken from `chain` where the mode is
+// mipmapped and a chain was made beforehand.
+void uploadPrepared(GLenum target, GLenum bindTarget, const Image& image, const TransferFormat& format,
+                    int filterMode, const std::uint8_t* chain);
 
 // The driver's way: GL_SGIS_generate_mipmap set on bindTarget before the
 // level-0 upload, or gluBuild2DMipmaps where the driver lacks it.

@@ -39,6 +39,8 @@ BOOL GetCursorPos(POINT* point) {
 
 BOOL GetClientRect(HWND, RECT*) { return FALSE; }
 
+BOOL ClientToScreen(HWND, POINT*) { return FALSE; }
+
 BOOL SwapBuffers(HDC) { return TRUE; }
 
 PROC wglGetProcAddress(LPCSTR name) { return reinterpret_cast<PROC>(glTableEntry(name)); }

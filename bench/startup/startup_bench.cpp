@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
         return 1;
 
     std::vector<Sample> scenes, empties, layers;
-    std::vector<double> ratios, sceneTotals, floors, layerTotals, layerRatios;
+    std::vector<double> ratios, sceneTotals, floors, splashLeads, layerTotals, layerRatios;
     for (int round = 0; round < rounds; ++round) {
         // The layer's child goes first in every other round.
         if (round % 2 && !runChild(self, "layer", layer)) return 1;
@@ -279,7 +279,8 @@ int main(int argc, char** argv) {
         const double sceneFrame = markOf(scene, "first frame");
         const double emptyFrame = markOf(empty, "first frame");
         const double decoded = empty.back().second - emptyFrame;
-        if (sceneFrame < 0 || emptyFrame < 0 || layerFrame < 0) {
+        const double splash = markOf(scene, "splash");
+        if (sceneFrame < 0 || emptyFrame < 0 || splash < 0 || layerFrame < 0) {
             std::fprintf(stderr, "a child never showed its first frame\n");
             return 1;
         }
@@ -288,6 +289,7 @@ int main(int argc, char** argv) {
         sceneTotals.push_back(sceneFrame);
         floors.push_back(emptyFrame + decoded);
         ratios.push_back(sceneFrame / (emptyFrame + decoded));
+        splashLeads.push_back(splash - emptyFrame);
         layers.push_back(layer);
         layerTotals.push_back(layerFrame);
         layerRatios.push_back(layerFrame / sceneFrame);
@@ -298,12 +300,16 @@ int main(int argc, char** argv) {
     printSteps("program start-up on a core-profile context (the shader layer), each step", layers);
     std::printf("\nstart-up to the first scene frame        %8.2f ms\n", median(sceneTotals));
     std::printf("empty window's first frame + decode      %8.2f ms\n", median(floors));
-    std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 2)\n",
+    std::printf("start-up / (empty window + decode) = %.2f   (min %.2f, max %.2f over %d rounds; aim: at most 1.5)\n",
                 median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), rounds);
     std::printf("row: | start-up / (empty window + decode of every data file) (bench_startup) | %.2f (%.0f ms / %.0f ms) "
-                "| <= 2 |\n",
+                "| <= 1.5 |\n",
                 median(ratios), median(sceneTotals), median(floors));
+    std::printf("row: | splash on the screen - empty window's first frame (bench_startup) | %+.0f ms (min %+.0f, max %+.0f) "
+                "| <= +20 ms |\n",
+                median(splashLeads), *std::min_element(splashLeads.begin(), splashLeads.end()),
+                *std::max_element(splashLeads.begin(), splashLeads.end()));
     std::printf("start-up on the shader layer (core 3.3) / on the fixed pipeline = %.2f   (min %.2f, max %.2f; "
                 "aim: at most 1)\n",
                 median(layerRatios), *std::min_element(layerRatios.begin(), layerRatios.end()),

@@ -34,6 +34,8 @@ struct State {
     HWND window = nullptr;
     DWORD windowStyle = 0;
     DWORD windowExStyle = 0;
+    int windowX = 0;  // the outer window's top-left corner on the screen
+    int windowY = 0;
     int windowWidth = 0;
     int windowHeight = 0;
     HDC dc = nullptr;  // the one device context handed out and not yet released

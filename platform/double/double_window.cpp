@@ -10,6 +10,11 @@ RECT frameFor(DWORD style, DWORD exStyle) {
     return RECT{0, 0, 0, 0};
 }
 
+void moveWindow(int x, int y) {
+    state().windowX = x;
+    state().windowY = y;
+}
+
 }  // namespace win32double
 
 using namespace win32double;
@@ -52,6 +57,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     s.window = newHandle<HWND>();
     s.windowStyle = style;
     s.windowExStyle = exStyle;
+    s.windowX = x;
+    s.windowY = y;
     s.windowWidth = width;
     s.windowHeight = height;
     return s.window;
@@ -86,6 +93,15 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     rect->top = 0;
     rect->right = state().windowWidth - (frame.right - frame.left);
     rect->bottom = state().windowHeight - (frame.bottom - frame.top);
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+    record("ClientToScreen", {asInt(window), point->x, point->y});
+    if (failing("ClientToScreen") || !window || window != state().window) return FALSE;
+    RECT frame = frameFor(state().windowStyle, state().windowExStyle);
+    point->x += state().windowX - frame.left;
+    point->y += state().windowY - frame.top;
     return TRUE;
 }
 

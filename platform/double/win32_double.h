@@ -27,6 +27,7 @@ namespace win32double {
 //                        instance, param; text = title, caption = class name
 //   AdjustWindowRectEx   left, top, right, bottom (as passed in), style,
 //                        menu, exStyle
+//   ClientToScreen       window, x, y (as passed in)
 //   ChangeDisplaySettings  mode (0 for none), flags, and for a mode dmSize,
 //                        dmFields, dmPelsWidth, dmPelsHeight, dmBitsPerPel
 //   ChoosePixelFormat    dc and every descriptor field in declaration order
@@ -119,6 +120,11 @@ HGLRC currentContext();
 const WNDCLASSEXA& lastRegisteredClass();
 const DEVMODEA& lastDisplayModeRequest();
 const PIXELFORMATDESCRIPTOR& lastPixelFormatRequest();
+
+// Moves the window's outer top-left corner to (x, y) on the screen, as a
+// window manager does; ClientToScreen follows (the client area starts inside
+// the frame).
+void moveWindow(int x, int y);
 
 // The frame that AdjustWindowRectEx adds around a client area for a style
 // (and that GetClientRect takes off again): nothing for a pop-up window, a

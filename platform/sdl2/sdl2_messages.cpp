@@ -3,10 +3,12 @@
 // What it does: PeekMessage hands out posted messages first, then turns the
 // waiting SDL events into Win32 messages for the window: keys into
 // WM_KEYDOWN/WM_KEYUP with virtual-key codes (WM_SYSKEYDOWN/WM_SYSKEYUP while
-// Alt is held, for Alt itself and for F10), the left and right buttons into
-// WM_LBUTTON*/WM_RBUTTON*, each wheel event into one WM_MOUSEWHEEL of 120 per
-// notch, size changes into WM_SIZE, focus and minimizing into WM_ACTIVATE
-// (minimized in the high word), the close button into WM_CLOSE.
+// Alt is held, for Alt itself and for F10; a "repeat" sooner than any
+// keyboard repeats is a second tap: a key-up, then a fresh key-down), the
+// left and right buttons into WM_LBUTTON*/WM_RBUTTON*, each wheel event into
+// one WM_MOUSEWHEEL of 120 per notch, size changes into WM_SIZE, focus and
+// minimizing into WM_ACTIVATE (minimized in the high word; a lost focus also
+// WM_KILLFOCUS), the close button into WM_CLOSE.
 // DispatchMessage calls the procedure of the window's class.
 // What it lacks: message filters (every call takes any message), WM_CHAR
 // (TranslateMessage does nothing), WM_MOUSEMOVE and the middle button;
@@ -19,26 +21,39 @@ using namespace sdl2;
 
 namespace {
 
-const WPARAM WA_INACTIVE = 0;
-const WPARAM WA_ACTIVE = 1;
-
 LPARAM pointParam(int x, int y) {
     return static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(y)) << 16) | static_cast<WORD>(x));
 }
 
 bool isOurs(Uint32 windowId) { return state().window && windowId == SDL_GetWindowID(state().window); }
 
+// No keyboard repeats a key this soon after its press; SDL marks a second
+// press as a repeat when it shares its release's time (taps sent at once, as
+// by a remote desktop or xdotool), and such a press is a tap of its own.
+const Uint32 SOONEST_REPEAT_MS = 100;
+
 void translateKey(const SDL_KeyboardEvent& key) {
     int vk = virtualKeyFor(key.keysym);
     if (vk == 0) return;
     const bool down = key.type == SDL_KEYDOWN;
+    const size_t code = static_cast<size_t>(key.keysym.scancode) % state().pressTime.size();
+    bool repeat = key.repeat != 0;
+    if (down && repeat && key.timestamp - state().pressTime[code] < SOONEST_REPEAT_MS) {
+        // The release SDL took away comes first.
+        SDL_KeyboardEvent release = key;
+        release.type = SDL_KEYUP;
+        release.repeat = 0;
+        translateKey(release);
+        repeat = false;
+    }
+    if (down && !repeat) state().pressTime[code] = key.timestamp;
     const bool system = (key.keysym.mod & KMOD_ALT) || vk == VK_MENU || vk == VK_F10;
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     // Repeat count 1, the scan code, bit 29 with Alt, bit 30 the previous
     // state (down for a repeat and for every release), bit 31 on release.
     DWORD flags = 1u | (static_cast<DWORD>(key.keysym.scancode & 0xFF) << 16);
     if (key.keysym.mod & KMOD_ALT) flags |= 1u << 29;
-    if (!down || key.repeat) flags |= 1u << 30;
+    if (!down || repeat) flags |= 1u << 30;
     if (!down) flags |= 1u << 31;
     post(windowHandle(), message, static_cast<WPARAM>(vk), static_cast<LPARAM>(flags));
 }
@@ -89,7 +104,9 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
             post(window, WM_ACTIVATE, WA_ACTIVE | minimizedWord, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // As Windows sends them: deactivated, then the focus gone.
             post(window, WM_ACTIVATE, WA_INACTIVE | minimizedWord, 0);
+            post(window, WM_KILLFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             post(window, WM_CLOSE, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct WindowClass {
 
 struct State {
     bool videoReady = false;
+    bool videoMissing = false;  // tried, and no display was found
     std::vector<WindowClass> classes;
 
     // The one window. Handles are checked against these before use, so that a
@@ -40,12 +42,15 @@ struct State {
     SDL_DisplayMode mode{};
 
     std::deque<MSG> queue;
+    std::array<Uint32, SDL_NUM_SCANCODES> pressTime{};  // of each key's last fresh press
     int cursorCount = 0;
 };
 
 State& state();
 
-// Initialises SDL's video subsystem once; false when there is no display.
+// Initialises SDL's video subsystem once; false when there is no display
+// (also when SDL found only a driver that shows nothing and SDL_VIDEODRIVER
+// did not ask for it). Says so on the standard error stream, once.
 bool ensureVideo();
 
 // The frame that AdjustWindowRectEx adds for a style and CreateWindowEx takes

@@ -1,6 +1,7 @@
 // Window classes and the window over SDL2.
 //
 // What it does: a registry of window classes (name, instance, procedure);
+// ClientToScreen from the window's position on the screen;
 // CreateWindowEx makes one SDL window with an OpenGL-capable surface whose
 // client area is the requested outer size minus the frame AdjustWindowRectEx
 // added, at the requested position (the top-left corner for this program); a
@@ -31,8 +32,9 @@ WindowClass* findClass(const char* name, HINSTANCE instance) {
 }  // namespace
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    // Only bookkeeping: without a display the class is registered all the
+    // same, and the window is what cannot be made.
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
-    if (!ensureVideo()) return 0;
     if (findClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;  // already registered
     state().classes.push_back(
         WindowClass{windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc});
@@ -137,6 +139,18 @@ BOOL GetClientRect(HWND handle, RECT* rect) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+// SDL keeps the position of the client area's top-left corner on the
+// screen, as the window system last reported it.
+BOOL ClientToScreen(HWND handle, POINT* point) {
+    SDL_Window* window = windowFor(handle);
+    if (!window || !point) return FALSE;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    point->x += x;
+    point->y += y;
     return TRUE;
 }
 

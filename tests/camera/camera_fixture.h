@@ -36,11 +36,12 @@ protected:
         keyState = KeyState{};
     }
 
+    // Down at the frame, as the window procedure leaves a key held.
     static void hold(std::initializer_list<int> keys) {
-        for (int key : keys) keyState.keys[key] = 1;
+        for (int key : keys) keyState.keys[key] = keyState.down[key] = 1;
     }
     static void release(std::initializer_list<int> keys) {
-        for (int key : keys) keyState.keys[key] = 0;
+        for (int key : keys) keyState.keys[key] = keyState.down[key] = 0;
     }
     static void releaseAll() { keyState = KeyState{}; }
 

@@ -19,9 +19,15 @@ granted_window() {
     echo "$next"
 }
 
-# Presses F1 in the given window until that window is gone; prints the next one.
+# Once frames run in the given window (each press is a command of its own, so
+# a press made while the scene still loads would toggle once more later),
+# holds F1 there until that window is gone.
+HOLD=0.3
 toggle() {
-    e2e_press_until F1 "$1" "$E2E_TIMEOUT" window_gone "$1" || e2e_fail "F1 did not close the window"
+    e2e_focus "$1"
+    e2e_measure_hold
+    e2e_focus "$1"
+    e2e_hold_key_until F1 "$E2E_TIMEOUT" window_gone "$1" || e2e_fail "F1 did not close the window"
 }
 
 case ${2:-granted} in

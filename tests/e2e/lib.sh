@@ -16,6 +16,8 @@ set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-90}   # seconds for anything the program must do
 E2E_XVFB_PID=""
+E2E_HELPER_PIDS=()   # a window manager and other programs the test started
+E2E_WM_HOME=""
 E2E_PROGRAM_PID=""
 E2E_WORKDIR=""
 E2E_STATUS_FILE=""
@@ -55,11 +57,17 @@ e2e_cleanup() {
         done
         kill -9 "$E2E_PROGRAM_PID" 2>/dev/null
     fi
+    local helper
+    for helper in "${E2E_HELPER_PIDS[@]}"; do
+        kill "$helper" 2>/dev/null
+        wait "$helper" 2>/dev/null
+    done
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null
         wait "$E2E_XVFB_PID" 2>/dev/null
     fi
     [ -n "$E2E_WORKDIR" ] && rm -rf "$E2E_WORKDIR"
+    [ -n "$E2E_WM_HOME" ] && rm -rf "$E2E_WM_HOME"
     exit $status
 }
 trap e2e_cleanup EXIT
@@ -95,6 +103,22 @@ e2e_start_xvfb() {
         E2E_XVFB_PID=""
     done
     e2e_fail "no free display for Xvfb"
+}
+
+# Starts a window manager (openbox, with its own settings folder) on the
+# display and waits until it manages the screen.
+e2e_start_window_manager() {
+    local home
+    home=$(mktemp -d /tmp/embm-e2e-wm-XXXXXX)
+    HOME=$home XDG_CONFIG_HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
+    E2E_HELPER_PIDS+=($!)
+    local start=$SECONDS
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        [ $((SECONDS - start)) -lt 20 ] || e2e_fail "the window manager did not start: $(cat "$home/openbox.log")"
+        sleep 0.1
+    done
+    E2E_WM_HOME=$home
+    e2e_log "openbox manages $DISPLAY"
 }
 
 # A working folder whose data/ holds the repository's data files (linked)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quick taps reach the program however slow its frames are: ten `xdotool key`
-# taps of F12 (a press of about 12 ms) give ten pictures. The keypad follows
+# taps of F12 (a press of about 12 ms) give ten pictures, and two taps of
+# space sent at once are two phase steps. The keypad follows
 # NumLock as on Windows: with NumLock off keypad 8 is the up arrow and moves
 # the camera forward, with NumLock on it is VK_NUMPAD8, which moves nothing.
 source "$(dirname "$0")/lib.sh"
@@ -68,6 +69,28 @@ settle
 tap_picture 13
 same "$(picture 12)" "$(picture 13)" || e2e_fail "keypad 8 with NumLock moved the camera"
 e2e_log "the keypad follows NumLock"
+
+# Two taps of space in one go (no delay: both between the same two frames,
+# with one time stamp) are two phase steps, the same as two taps a frame or
+# more apart.
+xdotool key space
+settle
+tap_picture 14
+xdotool key space
+settle
+tap_picture 15
+xdotool key BackSpace
+settle
+xdotool key BackSpace
+settle
+tap_picture 16
+same "$(picture 13)" "$(picture 16)" || e2e_fail "two Backspaces did not undo two steps of space"
+xdotool key --delay 0 space space
+settle
+tap_picture 17
+same "$(picture 14)" "$(picture 17)" && e2e_fail "two quick taps of space stepped the phase once"
+same "$(picture 15)" "$(picture 17)" || e2e_fail "two quick taps of space are not two phase steps"
+e2e_log "two quick taps, two phase steps"
 
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0

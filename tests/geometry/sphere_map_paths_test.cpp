@@ -137,7 +137,9 @@ TEST_F(SphereMapPaths, BothPathsGiveTheSameMapAndMipLevels) {
             glrecorder::start();
             render(drawn, camera);
             glrecorder::stop();
-            EXPECT_EQ(glrecorder::callsNamed("glGenerateMipmap").size(), mipmapped ? 1u : 0u);
+            EXPECT_TRUE(glrecorder::callsNamed("glGenerateMipmap").empty()) << "the levels are drawn";
+            EXPECT_EQ(glrecorder::callsNamed("glFramebufferTexture2D").size(), mipmapped ? 8u : 0u)
+                << "levels 1 to 7 drawn, then level 0 attached again";
             EXPECT_TRUE(glrecorder::callsNamed("glCopyTexSubImage2D").empty());
             glrecorder::clear();
             EXPECT_EQ(windowSquare(side), window) << "drawn straight into the texture, not into the window";
@@ -205,6 +207,43 @@ TEST_F(SphereMapPaths, BindsBackTheFramebufferThatWasBound) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(windowFramebuffer));
     glDeleteFramebuffers(1, &other);
     glDeleteRenderbuffers(1, &otherColour);
+}
+
+// Drawing the lower levels borrows the texture's filter and level range, the
+// framebuffer's attachment and the depth test; all are as before afterwards,
+// so the next frame draws into level 0 and samples every level.
+TEST_F(SphereMapPaths, DrawingTheLevelsLeavesTheStateAsItWas) {
+    start(256, 256);
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Not in the program's table: the program never asks.
+    auto getAttachment = reinterpret_cast<void (*)(GLenum, GLenum, GLenum, GLint*)>(
+        OffscreenGL::procAddress("glGetFramebufferAttachmentParameteriv"));
+    ASSERT_NE(getAttachment, nullptr);
+    const CameraBasis camera = turnedCamera(35, -20, 15);
+    const struct {
+        int filterMode;
+        GLint minFilter;
+    } cases[] = {{2, GL_LINEAR_MIPMAP_NEAREST}, {3, GL_LINEAR_MIPMAP_LINEAR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << c.filterMode);
+        const Texture& drawn = target(true, 64, c.filterMode);
+        ASSERT_TRUE(drawn.mipmapsAfterDrawing);
+        render(drawn, camera);
+        glBindTexture(GL_TEXTURE_2D, drawn.textureId);
+        GLint minFilter = 0, baseLevel = -1, maxLevel = -1, attachedLevel = -1;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &baseLevel);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+        const GLint bound = framebufferBinding();
+        glBindFramebuffer(GL_FRAMEBUFFER, drawn.framebuffer);
+        getAttachment(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &attachedLevel);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        EXPECT_EQ(minFilter, c.minFilter);
+        EXPECT_EQ(baseLevel, 0);
+        EXPECT_EQ(maxLevel, 1000);
+        EXPECT_EQ(attachedLevel, 0);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    }
 }
 
 // A window of 64 x 48 and a map of 256: the whole map is drawn, and the mip

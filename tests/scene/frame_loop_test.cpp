@@ -105,7 +105,13 @@ const Pattern PATTERNS[] = {
      },
      1, 1},
     {"two taps between two frames",
-     [](int key) { return std::vector<Step>{[key] { down(key); up(key); down(key); up(key); }}; }, 1, 2},
+     [](int key) { return std::vector<Step>{[key] { down(key); up(key); down(key); up(key); }}; }, 2, 2},
+    {"three taps between two frames",
+     [](int key) { return std::vector<Step>{[key] { down(key); up(key); down(key); up(key); down(key); up(key); }}; },
+     3, 3},
+    {"a tap, then pressed again and held over three frames",
+     [](int key) { return std::vector<Step>{[key] { down(key); up(key); down(key); }, [] {}, [] {}, [key] { up(key); }}; },
+     2, 2},
     {"pressed before one frame, released before the next",
      [](int key) { return std::vector<Step>{[key] { down(key); }, [key] { up(key); }}; }, 1, 1},
 };
@@ -133,6 +139,9 @@ TEST_F(FrameLoop, EveryPressReachesItsCommandOnce) {
             auto before = std::make_shared<int>(0);
             steps.push_back([this, &command, before] { *before = command.count(*this); });
             for (const Step& step : pattern.steps(command.key)) steps.push_back(step);
+            // Frames for the presses that wait for one of their own.
+            steps.push_back([] {});
+            steps.push_back([] {});
             steps.push_back([this, &command, &pattern, before] {
                 const int acted = command.count(*this) - *before;
                 EXPECT_GE(acted, pattern.least) << command.what << ", " << pattern.what;
@@ -181,6 +190,191 @@ TEST_F(FrameLoop, CameraTapsMoveOneFrameStep) {
               0);
 }
 
+// However a held key is let go, the camera stops: a key-up while Alt is held
+// (WM_SYSKEYUP), the window losing the focus (no key-up ever comes then), a
+// keypad key released after NumLock changed what it gives.
+TEST_F(FrameLoop, HeldKeysStopHoweverTheyAreLetGo) {
+    const LPARAM KEYPAD_8 = LPARAM{0x48} << 16;
+    struct Case {
+        const char* what;
+        Step press;
+        Step letGo;
+    };
+    const Case cases[] = {
+        {"released with Alt held", [] { down('W'); },
+         [] {
+             win32double::queueMessage(WM_SYSKEYDOWN, VK_MENU, 0);
+             win32double::queueMessage(WM_SYSKEYUP, 'W', 0);
+         }},
+        {"focus lost", [] { down('W'); }, [] { win32double::queueMessage(WM_ACTIVATE, WA_INACTIVE, 0); }},
+        {"focus gone", [] { down('W'); }, [] { win32double::queueMessage(WM_KILLFOCUS, 0, 0); }},
+        {"left button, focus lost", [] { buttonDown(); }, [] { win32double::queueMessage(WM_ACTIVATE, WA_INACTIVE, 0); }},
+        {"keypad 8 without NumLock, released with it",
+         [=] { win32double::queueMessage(WM_KEYDOWN, VK_UP, KEYPAD_8 | 1); },
+         [=] { win32double::queueMessage(WM_KEYUP, VK_NUMPAD0 + 8, KEYPAD_8 | (LPARAM{3} << 30) | 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto centre = std::make_shared<Vector3>();
+        auto distance = std::make_shared<float>(0.0f);
+        auto remember = [centre, distance] {
+            *centre = current().camera->center;
+            *distance = current().camera->distance;
+        };
+        auto still = [centre, distance] {
+            const Camera& camera = *current().camera;
+            return camera.center.x == centre->x && camera.center.y == centre->y && camera.center.z == centre->z &&
+                   camera.distance == *distance;
+        };
+        EXPECT_EQ(run({
+                      c.press,
+                      remember,
+                      [=] { EXPECT_FALSE(still()) << "held, the camera moves"; },
+                      c.letGo,
+                      // The frame after the let-go may still take its step.
+                      remember,
+                      [] {},
+                      [] {},
+                      [=] { EXPECT_TRUE(still()) << "let go, the camera has stopped"; },
+                  }),
+                  0);
+        win32double::setIdleHook(nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The window moved by the window manager: the pinned cursor goes to the new
+// centre of the client area without turning the view, and a 3ds drag's anchor
+// moves with the window and stays inside it when it shrinks.
+TEST_F(FrameLoop, MovedWindowIsFollowed) {
+    auto forward = std::make_shared<Vector3>();
+    auto remember = [forward] { *forward = current().camera->forward; };
+    auto turned = [forward] {
+        const Vector3& f = current().camera->forward;
+        return std::fabs(f.x - forward->x) + std::fabs(f.y - forward->y) + std::fabs(f.z - forward->z);
+    };
+    auto cursorAt = [](int x, int y) {
+        POINT p = win32double::cursorPosition();
+        return ::testing::Message() << "cursor at (" << p.x << ", " << p.y << "), expected (" << x << ", " << y << ")";
+    };
+    auto isAt = [](int x, int y) {
+        POINT p = win32double::cursorPosition();
+        return p.x == x && p.y == y;
+    };
+    // The client area starts at (8, 31) inside the frame of a window at (x, y).
+    EXPECT_EQ(run({
+                  [] {},
+                  [=] {
+                      EXPECT_TRUE(isAt(8 + 400, 31 + 300)) << cursorAt(408, 331);
+                      remember();
+                      win32double::moveWindow(1000, 300);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(1008 + 400, 331 + 300)) << cursorAt(1408, 631);
+                      EXPECT_LT(turned(), 1e-6f) << "the move is no motion of the mouse";
+                      win32double::moveCursor(1408 + 20, 631);
+                  },
+                  [=] {
+                      EXPECT_GT(turned(), 0.05f) << "20 pixels of mouse motion turn the view";
+                      EXPECT_TRUE(isAt(1408, 631)) << cursorAt(1408, 631);
+                      down('C');
+                      up('C');
+                  },
+                  [=] {
+                      // 3ds mode: the cursor is free; a drag starts where it is.
+                      win32double::moveCursor(1100, 500);
+                      buttonDown();
+                  },
+                  [=] {
+                      EXPECT_TRUE(current().camera->dragging);
+                      remember();
+                      win32double::moveWindow(900, 200);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(1000, 400)) << cursorAt(1000, 400);
+                      EXPECT_LT(turned(), 1e-6f) << "the move is no drag";
+                      // Smaller than where the drag began: the anchor stays
+                      // inside, at the client area's far corner.
+                      size(50, 40);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(908 + 49, 231 + 39)) << cursorAt(957, 270);
+                      buttonUp();
+                  },
+                  [=] {
+                      EXPECT_FALSE(current().camera->dragging);
+                      EXPECT_TRUE(isAt(957, 270)) << cursorAt(957, 270);
+                  },
+              }),
+              0);
+}
+
+// While another window has the focus the q3 cursor is the user's: it is not
+// pinned and turns nothing; when the focus comes back it is pinned again
+// without turning the view, and then turns it as before.
+TEST_F(FrameLoop, CursorIsFreeWhileAnotherWindowHasTheFocus) {
+    auto forward = std::make_shared<Vector3>();
+    auto remember = [forward] { *forward = current().camera->forward; };
+    auto turned = [forward] {
+        const Vector3& f = current().camera->forward;
+        return std::fabs(f.x - forward->x) + std::fabs(f.y - forward->y) + std::fabs(f.z - forward->z);
+    };
+    auto isAt = [](int x, int y) {
+        POINT p = win32double::cursorPosition();
+        return p.x == x && p.y == y;
+    };
+    EXPECT_EQ(run({
+                  [] {},
+                  [=] {
+                      remember();
+                      win32double::queueMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+                      win32double::queueMessage(WM_KILLFOCUS, 0, 0);
+                      win32double::moveCursor(50, 60);
+                  },
+                  [] { win32double::moveCursor(1500, 900); },
+                  [=] {
+                      EXPECT_TRUE(isAt(1500, 900)) << "the cursor is left where the user put it";
+                      EXPECT_LT(turned(), 1e-6f);
+                      win32double::queueMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+                  },
+                  [=] {
+                      EXPECT_TRUE(isAt(408, 331)) << "pinned again at the client area's centre";
+                      EXPECT_LT(turned(), 1e-6f) << "coming back turns nothing";
+                      win32double::moveCursor(408 + 20, 331);
+                  },
+                  [=] { EXPECT_GT(turned(), 0.05f) << "the mouse turns the view again"; },
+              }),
+              0);
+}
+
+// In 3ds mode a click shorter than a frame starts no drag (the cursor is never
+// hidden or moved); a button down at the frame does.
+TEST_F(FrameLoop, ClickBetweenFramesStartsNoDrag) {
+    EXPECT_EQ(run({
+                  [] {
+                      down('C');
+                      up('C');
+                  },
+                  [] {
+                      win32double::moveCursor(300, 200);
+                      buttonDown();
+                      buttonUp();
+                  },
+                  [] {
+                      EXPECT_FALSE(current().camera->dragging);
+                      EXPECT_GE(win32double::cursorDisplayCount(), 0) << "the cursor stays visible";
+                      buttonDown();
+                  },
+                  [] {
+                      EXPECT_TRUE(current().camera->dragging);
+                      buttonUp();
+                  },
+                  [] { EXPECT_FALSE(current().camera->dragging); },
+              }),
+              0);
+}
+
 int sphereMapSide() {
     int w = 0, h = 0;
     textureRGB(current().sphereMapTexture.textureId, w, h);
@@ -188,7 +382,7 @@ int sphereMapSide() {
 }
 
 // A new client size reaches the Scene: F12 takes the whole new area, the q3
-// pin point is its centre, and the sphere map, copied from the back buffer
+// pin point is its centre on the screen, and the sphere map, copied from the back buffer
 // (no framebuffer objects), is fitted to a window smaller than its
 // configured side and gets that side back when the window grows.
 TEST_F(FrameLoop, ResizedWindowIsFollowed) {
@@ -212,9 +406,11 @@ TEST_F(FrameLoop, ResizedWindowIsFollowed) {
                       ASSERT_TRUE(pictureSize(0, w, h));
                       EXPECT_EQ(w, 400);
                       EXPECT_EQ(h, 300);
+                      // The window stands at the screen's corner; its client
+                      // area starts inside the frame, at (8, 31).
                       POINT cursor = win32double::cursorPosition();
-                      EXPECT_EQ(cursor.x, 200) << "the pin point is the centre of the new client area";
-                      EXPECT_EQ(cursor.y, 150);
+                      EXPECT_EQ(cursor.x, 8 + 200) << "the pin point is the centre of the new client area";
+                      EXPECT_EQ(cursor.y, 31 + 150);
                       EXPECT_EQ(sphereMapSide(), 256);
                       size(200, 150);
                       down(VK_F11);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "platform/double/win32_double.h"
 #include "state/load_failed.h"
@@ -15,6 +16,8 @@ std::set<Scene*> living;
 char slots[256];
 int nextSlot = 0;
 bool wrongUse = false;
+int readAheadStops = 0;
+std::vector<int> windowsAtReadAhead;
 
 bool exists(Scene* scene) {
     if (living.count(scene)) return true;
@@ -32,13 +35,24 @@ void reset() {
     living.clear();
     nextSlot = 0;
     wrongUse = false;
+    readAheadStops = 0;
+    windowsAtReadAhead.clear();
 }
 void scriptCreations(std::initializer_list<Creation> outcomes) { script.assign(outcomes.begin(), outcomes.end()); }
 void onCreation(std::function<void()> hook) { creationHook = std::move(hook); }
 int alive() { return static_cast<int>(living.size()); }
 bool misused() { return wrongUse; }
+std::vector<int> readAheadsStarted() { return windowsAtReadAhead; }
+int readAheadsStopped() { return readAheadStops; }
 
 }  // namespace sceneprobe
+
+// Reading ahead is counted, not logged: the double's log shows the Win32
+// calls and the Scene's own four.
+void readSceneFilesAhead() {
+    windowsAtReadAhead.push_back(static_cast<int>(win32double::callsNamed("CreateWindowEx").size()));
+}
+void stopReadingSceneFiles() { ++readAheadStops; }
 
 // The Scene is opaque here: a distinct address stands for each one.
 Scene* createScene() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace sceneprobe {
 
@@ -20,5 +21,9 @@ void onCreation(std::function<void()> hook);
 int alive();
 // True when a call reached a Scene that did not exist.
 bool misused();
+// For every call of readSceneFilesAhead, how many windows had been created
+// before it; and how often stopReadingSceneFiles was called.
+std::vector<int> readAheadsStarted();
+int readAheadsStopped();
 
 }  // namespace sceneprobe

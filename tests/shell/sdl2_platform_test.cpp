@@ -247,7 +247,7 @@ TEST_F(Sdl2Platform, EventsBecomeWindowMessages) {
         {"new size", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, id, 640, 480), {{WM_SIZE, (480 << 16) | 640}}},
         {"minimized", windowEvent(SDL_WINDOWEVENT_MINIMIZED, id), {{WM_ACTIVATE, 1 << 16}, {WM_SIZE, 0}}},
         {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, id), {{WM_ACTIVATE, 1}}},
-        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id), {{WM_ACTIVATE, 0}}},
+        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id), {{WM_ACTIVATE, 0}, {WM_KILLFOCUS, 0}}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,6 +270,39 @@ TEST_F(Sdl2Platform, EventsBecomeWindowMessages) {
         }
         EXPECT_EQ(summary, c.expected);
     }
+}
+
+// SDL takes a release and a press at the same time for the keyboard's repeat
+// and gives the press as a repeat without the release; a repeat sooner than
+// any keyboard repeats is a second tap: key-up, then a fresh key-down. A
+// repeat later than that stays a repeat (bit 30: the key was down).
+TEST_F(Sdl2Platform, SecondTapIsNoRepeat) {
+    auto repeatOf = [](SDL_Event e) {
+        e.key.repeat = 1;
+        return e;
+    };
+    auto summary = [](const std::vector<Received>& got) {
+        std::vector<std::pair<UINT, bool>> out;
+        for (const Received& r : got) out.push_back({r.message, ((r.lParam >> 30) & 1) != 0});
+        return out;
+    };
+    const SDL_Event press = keyEvent(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    const SDL_Event release = keyEvent(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+    SDL_Event events[] = {press, repeatOf(press), release};
+    for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    EXPECT_EQ(summary(drain()), (std::vector<std::pair<UINT, bool>>{
+                                    {WM_KEYDOWN, false}, {WM_KEYUP, true}, {WM_KEYDOWN, false}, {WM_KEYUP, true}}));
+
+    SDL_Event first = press;
+    ASSERT_EQ(SDL_PushEvent(&first), 1);
+    drain();
+    SDL_Delay(150);
+    SDL_Event later = repeatOf(press);
+    ASSERT_EQ(SDL_PushEvent(&later), 1);
+    EXPECT_EQ(summary(drain()), (std::vector<std::pair<UINT, bool>>{{WM_KEYDOWN, true}}));
+    SDL_Event up = release;
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    drain();
 }
 
 // The keypad's digits and point by NumLock, as Windows gives them: the

@@ -30,7 +30,8 @@ const KeyCase KEY_CASES[] = {
     {"code outside the table", WM_KEYDOWN, 256, -1, -1, 0, false},
     {"Alt key down never recorded", WM_SYSKEYDOWN, 'A', -1, -1, 0, true},
     {"F10 never recorded", WM_SYSKEYDOWN, VK_F10, -1, -1, 0, true},
-    {"Alt key up leaves the entry", WM_SYSKEYUP, 'A', 'A', -1, 0, true},
+    {"key up with Alt held clears the entry", WM_SYSKEYUP, 'A', 'A', 'A', 0, true},
+    {"F10 up clears the entry", WM_SYSKEYUP, VK_F10, VK_F10, VK_F10, 0, true},
     {"left button down", WM_LBUTTONDOWN, 0, -1, VK_LBUTTON, 1, false},
     {"left button up", WM_LBUTTONUP, 0, VK_LBUTTON, VK_LBUTTON, 0, false},
     {"right button down", WM_RBUTTONDOWN, 0, -1, VK_RBUTTON, 1, false},
@@ -95,6 +96,77 @@ TEST_F(WindowProcTest, ActivationFollowsTheMinimizedWord) {
         EXPECT_EQ(shellState.windowActive, c.active);
     }
     EXPECT_EQ(countOf("DefWindowProc"), 0u);
+}
+
+// No key-up reaches a window that has lost the focus, so losing it lets go
+// of every held key and button; a tap that no frame has seen yet still
+// reaches the next frame, and the wheel's notches (no held keys) stay.
+TEST_F(WindowProcTest, FocusLossLetsGoOfEverythingHeld) {
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        bool letsGo;
+    } cases[] = {
+        {"deactivated", WM_ACTIVATE, WA_INACTIVE, true},
+        {"deactivated and minimized", WM_ACTIVATE, WA_INACTIVE | (1u << 16), true},
+        {"focus gone", WM_KILLFOCUS, 0, true},
+        {"activated", WM_ACTIVATE, WA_ACTIVE, false},
+    };
+    const int held[] = {'W', VK_UP, VK_SHIFT, VK_LBUTTON, VK_RBUTTON};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (WPARAM key : {WPARAM{'W'}, WPARAM{VK_UP}, WPARAM{VK_SHIFT}}) windowProc(nullptr, WM_KEYDOWN, key, 0);
+        windowProc(nullptr, WM_LBUTTONDOWN, 0, 0);
+        windowProc(nullptr, WM_RBUTTONDOWN, 0, 0);
+        keyState.frameDone();  // held over a frame
+        windowProc(nullptr, WM_KEYDOWN, VK_SPACE, 0);
+        windowProc(nullptr, WM_KEYUP, VK_SPACE, 0);
+        windowProc(nullptr, WM_MOUSEWHEEL, wheel(120), 0);
+
+        windowProc(nullptr, c.message, c.wParam, 0);
+        for (int key : held) EXPECT_EQ(keyState.keys[key], c.letsGo ? 0 : 1) << "entry " << key;
+        EXPECT_EQ(keyState.keys[VK_SPACE], 1) << "the tap reaches its frame";
+        EXPECT_EQ(keyState.keys[WHEEL_FORWARD_ENTRY], 1) << "the notch stays";
+        keyState.frameDone();
+        EXPECT_EQ(keyState.keys[VK_SPACE], 0);
+        for (int key : held) EXPECT_EQ(keyState.keys[key], c.letsGo ? 0 : 1) << "entry " << key << " after a frame";
+    }
+}
+
+// The release lets go of the key its press gave, by scan code: with NumLock
+// toggled while keypad 8 is held, Windows reports the press as VK_UP and the
+// release as VK_NUMPAD8 (or the other way round). The arrow key of the same
+// code has the extended-key bit and is a key of its own.
+TEST_F(WindowProcTest, ReleaseLetsGoOfWhatThePressGave) {
+    const LPARAM KEYPAD_8 = LPARAM{0x48} << 16, ARROW_UP = LPARAM{0x148} << 16;
+    const LPARAM RELEASE = LPARAM{3} << 30;
+    struct Case {
+        const char* what;
+        WPARAM pressed;
+        LPARAM pressCode;
+        UINT releaseMessage;
+        WPARAM released;
+        LPARAM releaseCode;
+        std::vector<int> downAfter;
+    } cases[] = {
+        {"NumLock turned on", VK_UP, KEYPAD_8, WM_KEYUP, VK_NUMPAD0 + 8, KEYPAD_8, {}},
+        {"NumLock turned off", VK_NUMPAD0 + 8, KEYPAD_8, WM_KEYUP, VK_UP, KEYPAD_8, {}},
+        {"released with Alt held", VK_UP, KEYPAD_8, WM_SYSKEYUP, VK_NUMPAD0 + 8, KEYPAD_8, {}},
+        {"the arrow key's release", VK_NUMPAD0 + 8, KEYPAD_8, WM_KEYUP, VK_UP, ARROW_UP, {VK_NUMPAD0 + 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        windowProc(nullptr, WM_KEYDOWN, c.pressed, c.pressCode | 1);
+        keyState.frameDone();
+        windowProc(nullptr, c.releaseMessage, c.released, c.releaseCode | RELEASE | 1);
+        for (int key = 0; key < 256; ++key) {
+            const bool expectDown = std::find(c.downAfter.begin(), c.downAfter.end(), key) != c.downAfter.end();
+            EXPECT_EQ(keyState.keys[key], expectDown ? 1 : 0) << "entry " << key;
+        }
+    }
 }
 
 TEST_F(WindowProcTest, CloseEndsTheLoopWithExitCodeZero) {

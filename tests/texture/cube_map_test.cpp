@@ -279,3 +279,40 @@ TEST_F(CubeMap, ClampsAndFiltersOnTheCubeTarget) {
         glCaps = mesaCaps;
     }
 }
+
+// Every level of every mipmapped face agrees with the same picture loaded as
+// a 2D texture, turned where the face is: the faces are prepared side by side
+// on threads and their lower levels made before the upload, the 2D texture
+// makes its levels at the upload, one face at a time.
+TEST_F(CubeMap, MipLevelsOfEveryFaceAgreeWithThe2DTextureOfTheSamePicture) {
+    const std::string dir = testfiles::makeTempDirectory();
+    for (int side : {16, 64}) {
+        SCOPED_TRACE(side);
+        writeFaces(dir, side, side);
+        Texture cube;
+        ASSERT_TRUE(cube.loadCubeMap(dir.c_str(), "bmp", 3, false));
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(WORDS[i]);
+            Texture flat;
+            ASSERT_TRUE(flat.loadFromFile((dir + WORDS[i] + "bmp").c_str(), false, 3, false));
+            const bool turned = i != 2 && i != 3;
+            for (int level = 0; (side >> level) >= 1; ++level) {
+                glBindTexture(GL_TEXTURE_2D, flat.textureId);
+                std::vector<std::uint8_t> expected = textureBytes(GL_TEXTURE_2D, level, GL_RGB, 3);
+                glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cube.textureId);
+                std::vector<std::uint8_t> face = textureBytes(TARGETS[i], level, GL_RGB, 3);
+                ASSERT_EQ(face.size(), expected.size()) << "level " << level;
+                ASSERT_FALSE(face.empty());
+                if (turned) {
+                    // Pixels in reverse order, each pixel's bytes kept.
+                    std::vector<std::uint8_t> reversed(expected.size());
+                    const std::size_t pixels = expected.size() / 3;
+                    for (std::size_t p = 0; p < pixels; ++p)
+                        for (int c = 0; c < 3; ++c) reversed[(pixels - 1 - p) * 3 + c] = expected[p * 3 + c];
+                    expected = reversed;
+                }
+                EXPECT_TRUE(face == expected) << "level " << level;
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#include "scene/scene_files.h"
+
+#include <string>
+
+#include "state/data_folder.h"
+#include "texture/picture_prefetch.h"
+
+namespace {
+
+PicturePrefetch reading;
+
+}  // namespace
+
+void startReadingSceneFiles() {
+    finishReadingSceneFiles();
+    // The paths the loaders will ask for: in the data folder the shell found.
+    const std::string font = DataPath(FONT_PATH).c_str();
+    const std::string base = DataPath(BASE_PATH).c_str();
+    const std::string bump = DataPath(BUMP_PATH).c_str();
+    const std::string directory = DataPath(SKYBOX_DIRECTORY).c_str();
+    const std::string dotExtension = std::string(".") + SKYBOX_EXTENSION;
+    auto face = [&](const char* word) { return directory + word + dotExtension; };
+    const std::string faces[] = {face("right"), face("left"), face("top"), face("back"), face("front")};
+    const std::string bottom = face("bottom");
+    const std::string down = face("down");
+    // Each face is loaded twice, as a skybox face and as a cube-map face;
+    // "down." stands in for a "bottom." file that gives no picture.
+    PicturePrefetch::Request requests[] = {
+        {font.c_str(), 1},
+        {base.c_str(), 1},
+        {bump.c_str(), 1},
+        {faces[0].c_str(), 2},
+        {faces[1].c_str(), 2},
+        {faces[2].c_str(), 2},
+        {bottom.c_str(), 2, down.c_str(), 2},
+        {faces[3].c_str(), 2},
+        {faces[4].c_str(), 2},
+    };
+    reading.start(requests, static_cast<int>(sizeof requests / sizeof requests[0]));
+    activePicturePrefetch = &reading;
+}
+
+void finishReadingSceneFiles() {
+    activePicturePrefetch = nullptr;
+    reading.finish();
+}
+
+int sceneFileThreads() { return reading.runningThreads(); }
