@@ -279,11 +279,13 @@ int main(int argc, char** argv) {
             if (!allocations::countsMalloc()) std::printf("(malloc is not counted in this build)\n");
 
             // The lines scripts/bench copies into the table of bench/README.md.
+            // The shader layer's aim is the reference's speed itself.
+            const char* aim = glPathInUse().layerInstalled ? "<= 1" : "<= 1.1";
             std::printf("\nrow: | phase 4 / reference program (bench_reference, %s; quartiles) | %.2f (%.2f-%.2f) | "
-                        "<= 1.1 |\n",
-                        way.c_str(), phase4, phase4Low, phase4High);
-            std::printf("row: | every phase / reference program (bench_reference, %s) | %s | <= 1.1 |\n", way.c_str(),
-                        everyPhase.c_str());
+                        "%s |\n",
+                        way.c_str(), phase4, phase4Low, phase4High, aim);
+            std::printf("row: | every phase / reference program (bench_reference, %s) | %s | %s |\n", way.c_str(),
+                        everyPhase.c_str(), aim);
             std::printf("row: | reference program's own EMBM / plain (bench_reference, beside the %s) | %s | (for "
                         "comparison) |\n",
                         way.c_str(), referencePairs.c_str());

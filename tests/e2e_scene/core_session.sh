@@ -22,6 +22,8 @@ esac
 
 out=$(mktemp -d /tmp/embm-core-session-XXXXXX)
 trap 'rm -rf "$out"' EXIT
+# Keeps both pictures of a failed comparison, side by side, for a look.
+keep() { convert "$1" "$2" +append "/tmp/embm-$3.png" 2>/dev/null && echo "     both, side by side: /tmp/embm-$3.png" >&2; }
 EMBM_GL=fixed bash "$here/session_pictures.sh" "$out/fixed" "$EMBM" || fail "the session on the fixed pipeline"
 EMBM_GL=$KIND bash "$here/session_pictures.sh" "$out/$KIND" "$EMBM" || fail "the session with EMBM_GL=$KIND"
 grep -q "$said, .*drawing with the shader layer" "$out/$KIND/program.err" ||
@@ -32,7 +34,8 @@ grep -q "$said, .*drawing with the shader layer" "$out/$KIND/program.err" ||
 status=0
 for picture in "$out/fixed"/*.bmp; do
     name=$(basename "$picture")
-    "$COMPARE" "${seams[@]}" "$picture" "$out/$KIND/$name" "$name on $KIND" || status=1
+    "$COMPARE" "${seams[@]}" "$picture" "$out/$KIND/$name" "$name on $KIND" ||
+        { keep "$picture" "$out/$KIND/$name" "$KIND-${name%.bmp}"; status=1; }
 done
 for pair in "03 04" "04 05" "06 07" "09 10"; do
     set -- $pair

@@ -14,6 +14,8 @@ fail() { echo "OLD DRIVERS FAILURE: $*" >&2; exit 1; }
 
 out=$(mktemp -d /tmp/embm-old-drivers-XXXXXX)
 trap 'rm -rf "$out"' EXIT
+# Keeps both pictures of a failed comparison, side by side, for a look.
+keep() { convert "$1" "$2" +append "/tmp/embm-$3.png" 2>/dev/null && echo "     both, side by side: /tmp/embm-$3.png" >&2; }
 SESSION=short bash "$here/session_pictures.sh" "$out/today" "$EMBM" || fail "the driver's own version"
 
 for version in 1.4 1.5 2.0; do
@@ -26,7 +28,8 @@ for version in 1.4 1.5 2.0; do
         grep -q "GL $version, compatibility context" "$out/$version/program.err" ||
             fail "GL $version: the program says $(cat "$out/$version/program.err")"
     fi
-    "$COMPARE" "$out/today/phase08.bmp" "$out/$version/phase08.bmp" "GL $version, phase 8" || fail "GL $version's picture"
+    "$COMPARE" "$out/today/phase08.bmp" "$out/$version/phase08.bmp" "GL $version, phase 8" ||
+        { keep "$out/today/phase08.bmp" "$out/$version/phase08.bmp" "gl$version"; fail "GL $version's picture"; }
 done
 
 # A driver without GL_ARB_fragment_program but with GLSL: the stand-in cannot
@@ -34,7 +37,8 @@ done
 MESA_EXTENSION_OVERRIDE=-GL_ARB_fragment_program SESSION=short \
     bash "$here/session_pictures.sh" "$out/no-arb-programs" "$EMBM" || fail "without GL_ARB_fragment_program"
 "$COMPARE" "$out/today/phase08.bmp" "$out/no-arb-programs/phase08.bmp" "without GL_ARB_fragment_program, phase 8" ||
-    fail "the picture without GL_ARB_fragment_program"
+    { keep "$out/today/phase08.bmp" "$out/no-arb-programs/phase08.bmp" no-arb-programs;
+      fail "the picture without GL_ARB_fragment_program"; }
 
 # The comparison sees a blur of one pixel.
 convert "$out/today/phase08.bmp" -blur 0x1 -type TrueColor "BMP3:$out/blurred.bmp" || fail "convert"

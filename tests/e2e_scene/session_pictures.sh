@@ -11,7 +11,7 @@
 #   - F1 to full screen (the display's one mode is the configured size, so it
 #     is granted) and F1 back, each with F12: fullscreen.bmp, windowed.bmp;
 #   - Escape, exit status 0.
-# With SESSION=short only the view is set and phase08.bmp taken.
+# With SESSION=short only C and R are pressed and phase08.bmp taken.
 # The program's standard error is kept as program.err.
 #   session_pictures.sh OUTPUT_DIR PROGRAM [ARGUMENTS...]
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -76,16 +76,19 @@ press c
 xdotool mousemove --window "$window" 400 300
 sleep "$HOLD"
 press r
-for notch in 1 2; do
+# The short session stays at the reset view: no pointer events to lose.
+[ "${SESSION:-}" = short ] || for notch in 1 2; do
     xdotool click 5
     sleep "$HOLD"
 done
-xdotool mousedown 1
-sleep "$HOLD"
-xdotool mousemove_relative -- -80 -50
-sleep "$HOLD"
-xdotool mouseup 1
-sleep "$HOLD"
+if [ "${SESSION:-}" != short ]; then
+    xdotool mousedown 1
+    sleep "$HOLD"
+    xdotool mousemove_relative -- -80 -50
+    sleep "$HOLD"
+    xdotool mouseup 1
+    sleep "$HOLD"
+fi
 
 if [ "${SESSION:-}" = short ]; then
     picture F12 phase08.bmp
