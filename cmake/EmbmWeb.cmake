@@ -17,7 +17,8 @@ set_target_properties(embm PROPERTIES CXX_LINKER_LAUNCHER
 # ASYNCIFY. Every call through a pointer is taken as one that may suspend:
 # the window procedure (DispatchMessage), the GL table's entries and the
 # layers behind them may then show a message box without breaking the page.
-# EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT leaves them out: measured, embm.wasm
+# EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT leaves them out: measured (before the
+# layer's later growth), embm.wasm
 # 355 KiB instead of 506 KiB (139 instead of 177 KiB compressed, the whole
 # page 535 instead of 573 KiB compressed), and it runs today, since no call
 # through a pointer reaches a wait; one that did would stop the page.

@@ -49,9 +49,9 @@ struct GLCapabilities {
     bool framebufferObject = false;
     // A texture's level may be drawn into while another of its levels is
     // sampled (the level range keeping the two apart), as desktop GL allows.
-    // WebGL 2 refuses such a framebuffer whatever the level range (an
-    // attachment outside the texture's base..max levels is incomplete), so
-    // there mipmaps come from glGenerateMipmap. Set with framebufferObject.
+    // OpenGL ES and WebGL 2 refuse such a framebuffer (an attachment outside
+    // the texture's base..max levels is incomplete), so there mipmaps come
+    // from glGenerateMipmap. Set with framebufferObject.
     bool drawIntoOwnLevels = false;
 
     ActiveTextureFn glActiveTextureARB = nullptr;

@@ -57,7 +57,8 @@ void discoverFramebufferObjects(void* (*resolve)(const char* name)) {
     bool ext = hasExtension(extensions, "GL_EXT_framebuffer_object");
     if (!core && ext) resolveExtNames(resolve);
     glCaps.framebufferObject = (core || ext) && haveFramebufferEntries();
-    // WebGL 2 reports itself as "OpenGL ES 3.0 (WebGL 2.0)".
+    // OpenGL ES (WebGL 2 reports itself as "OpenGL ES 3.0 (WebGL 2.0)")
+    // holds an attachment outside the texture's level range incomplete.
     const char* version = reinterpret_cast<const char*>(glDriver.glGetString(GL_VERSION));
-    glCaps.drawIntoOwnLevels = glCaps.framebufferObject && !(version && std::strstr(version, "WebGL"));
+    glCaps.drawIntoOwnLevels = glCaps.framebufferObject && !(version && std::strncmp(version, "OpenGL ES", 9) == 0);
 }
