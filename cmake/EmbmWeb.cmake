@@ -7,9 +7,9 @@ add_executable(embm $<TARGET_OBJECTS:embm_platform_web>)
 target_link_libraries(embm PRIVATE embm_core)
 set_target_properties(embm PROPERTIES SUFFIX ".js")
 # Debian's emscripten runs node at the link, which must find Debian's node
-# modules and must not use node 20's own fetch (it breaks emcc's output).
+# modules.
 set_target_properties(embm PROPERTIES CXX_LINKER_LAUNCHER
-  "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs;EMCC_NODE_FLAGS=--no-experimental-fetch")
+  "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # The shell's frame loop stays as it is: SwapBuffers, MessageBox and
 # ChangeDisplaySettings wait for the browser (the next animation frame, a
