@@ -1,40 +1,9 @@
 #include "bench/reference/reference_context.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include "bench/reference/reference_gl.h"
 
 ReferenceContext::ReferenceContext(int width, int height) : width_(width), height_(height) {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (getPlatformDisplay) display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-        error_ = "no surfaceless EGL display";
-        return;
-    }
-    display_ = display;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error_ = "desktop OpenGL not available through EGL";
-        return;
-    }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context_ = eglCreateContext(display, count ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
-    if (context_ == EGL_NO_CONTEXT) {
-        context_ = nullptr;
-        error_ = "eglCreateContext failed";
-        return;
-    }
-    if (!makeCurrent()) {
-        error_ = "eglMakeCurrent failed";
-        return;
-    }
+    if (!makeSurfacelessContext(SurfacelessKind::Compatibility, egl_, error_)) return;
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenRenderbuffers(1, &colorBuffer_);
@@ -53,7 +22,7 @@ ReferenceContext::ReferenceContext(int width, int height) : width_(width), heigh
 }
 
 ReferenceContext::~ReferenceContext() {
-    if (!context_) return;
+    if (!egl_.context) return;
     if (makeCurrent() && framebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer_);
@@ -62,13 +31,10 @@ ReferenceContext::~ReferenceContext() {
     }
     // The display is shared with the program's context in the same process,
     // so it stays initialised; only this context goes.
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display_, context_);
+    releaseSurfaceless(egl_, false);
 }
 
-bool ReferenceContext::makeCurrent() {
-    return context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-}
+bool ReferenceContext::makeCurrent() { return makeSurfacelessCurrent(egl_); }
 
 std::vector<std::uint8_t> ReferenceContext::readRGB() const {
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width_) * height_ * 3);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/egl_surfaceless.h"
+
 class ReferenceContext {
 public:
     ReferenceContext(int width, int height);
@@ -33,8 +35,7 @@ private:
     std::string error_;
     int width_;
     int height_;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    SurfacelessContext egl_;
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
     unsigned depthBuffer_ = 0;

@@ -4,11 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__GNUC__)
-#define LAYER_PRINTF_LIKE __attribute__((format(printf, 2, 3)))
-#else
-#define LAYER_PRINTF_LIKE
-#endif
+#include "platform/gl/program_text_writer.h"
 
 using namespace standin;
 
@@ -18,33 +14,7 @@ bool operator==(const ProgramKey& a, const ProgramKey& b) { return std::memcmp(&
 
 namespace {
 
-class TextWriter {
-public:
-    TextWriter(char* out, std::size_t room) : out_(out), room_(room) {
-        if (room_) out_[0] = '\0';
-    }
-    LAYER_PRINTF_LIKE void line(const char* format, ...) {
-        if (!ok_) return;
-        std::va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(out_ + length_, room_ - length_, format, args);
-        va_end(args);
-        if (n < 0 || static_cast<std::size_t>(n) + 1 >= room_ - length_) {
-            ok_ = false;
-            return;
-        }
-        length_ += static_cast<std::size_t>(n);
-        out_[length_++] = '\n';
-        out_[length_] = '\0';
-    }
-    std::size_t finish() const { return ok_ ? length_ : 0; }
-
-private:
-    char* out_;
-    std::size_t room_;
-    std::size_t length_ = 0;
-    bool ok_ = true;
-};
+using TextWriter = ProgramTextWriter;
 
 void writeHeader(TextWriter& w, ShaderDialect dialect) {
     if (dialect == ShaderDialect::Essl300) {

@@ -3,44 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-#if defined(__GNUC__)
-#define STANDIN_PRINTF_LIKE __attribute__((format(printf, 2, 3)))
-#else
-#define STANDIN_PRINTF_LIKE
-#endif
+#include "platform/gl/program_text_writer.h"
 
 namespace standin {
 
 namespace {
 
-// Appends formatted lines to a caller's buffer; remembers an overflow.
-class TextWriter {
-public:
-    TextWriter(char* out, std::size_t room) : out_(out), room_(room) {
-        if (room_) out_[0] = '\0';
-    }
-    STANDIN_PRINTF_LIKE void line(const char* format, ...) {
-        if (!ok_) return;
-        std::va_list args;
-        va_start(args, format);
-        int n = std::vsnprintf(out_ + length_, room_ - length_, format, args);
-        va_end(args);
-        if (n < 0 || static_cast<std::size_t>(n) + 1 >= room_ - length_) {
-            ok_ = false;
-            return;
-        }
-        length_ += static_cast<std::size_t>(n);
-        out_[length_++] = '\n';
-        out_[length_] = '\0';
-    }
-    std::size_t finish() const { return ok_ ? length_ : 0; }
-
-private:
-    char* out_;
-    std::size_t room_;
-    std::size_t length_ = 0;
-    bool ok_ = true;
-};
+using TextWriter = ProgramTextWriter;
 
 const char* targetName(std::uint8_t target) {
     switch (target) {

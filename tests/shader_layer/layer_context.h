@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/offscreen_gl.h"
+
 // Where GL is expected (EMBM_REQUIRE_GL) a missing context fails the test;
 // elsewhere it skips, as REQUIRE_GL does.
 #define SKIP_WITHOUT_GL(why)                                                   \
@@ -19,10 +21,14 @@
         GTEST_SKIP() << (why);                                                 \
     } while (0)
 
-enum class ContextKind { Compatibility, Core33, Es30 };
+// The kinds of OffscreenGL, under the name these tests use.
+using ContextKind = OffscreenGL::Kind;
 
-const char* contextKindName(ContextKind kind);
+inline const char* contextKindName(ContextKind kind) { return offscreenKindName(kind); }
 
+// An OffscreenGL of the kind, which the loader gives the shader layer when it
+// is a core or ES context; not ok() unless the layer then stands in front of
+// the table there.
 class KindContext {
 public:
     KindContext(ContextKind kind, int width, int height);
@@ -32,20 +38,16 @@ public:
 
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
-    ContextKind kind() const { return kind_; }
+    ContextKind kind() const { return gl_.kind(); }
     // RGBA bytes of the frame buffer, bottom row first (read below the layer,
     // after glFinish through the table).
-    std::vector<std::uint8_t> readRGBA() const;
-    unsigned framebuffer() const { return framebuffer_; }
+    std::vector<std::uint8_t> readRGBA() const { return gl_.readRGBA(); }
+    unsigned framebuffer() const { return gl_.framebuffer(); }
     // Resolves a GL name through EGL.
-    static void* procAddress(const char* name);
+    static void* procAddress(const char* name) { return OffscreenGL::procAddress(name); }
 
 private:
-    ContextKind kind_;
+    OffscreenGL gl_;
     bool ok_ = false;
     std::string error_;
-    int width_, height_;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
-    unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
 };

@@ -31,58 +31,10 @@ F fn(const char* name) {
 
 void* OffscreenGL::procAddress(const char* name) { return resolve(name); }
 
-const char* offscreenKindName(OffscreenGL::Kind kind) {
-    switch (kind) {
-        case OffscreenGL::Kind::Core33:
-            return "core 3.3";
-        case OffscreenGL::Kind::Es30:
-            return "ES 3.0";
-        default:
-            return "compatibility";
-    }
-}
+const char* offscreenKindName(OffscreenGL::Kind kind) { return surfacelessKindName(kind); }
 
 OffscreenGL::OffscreenGL(int width, int height, Kind kind) : width_(width), height_(height), kind_(kind) {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (getPlatformDisplay)
-        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) {
-        error_ = "no surfaceless EGL display";
-        return;
-    }
-    if (!eglInitialize(display, nullptr, nullptr)) {
-        error_ = "eglInitialize failed";
-        return;
-    }
-    display_ = display;
-    const bool es = kind == Kind::Es30;
-    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
-        error_ = es ? "OpenGL ES not available through EGL" : "desktop OpenGL not available through EGL";
-        return;
-    }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT_KHR : EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                    EGL_NONE};
-    const EGLint core[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                           EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    const EGLint es30[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    const EGLint* contextAttributes = kind == Kind::Core33 ? core : es ? es30 : compatibility;
-    EGLContext context = eglCreateContext(display, count ? config : EGL_NO_CONFIG_KHR,
-                                          EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) {
-        error_ = std::string("eglCreateContext failed for a ") + offscreenKindName(kind) + " context";
-        return;
-    }
-    context_ = context;
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        error_ = "eglMakeCurrent failed";
-        return;
-    }
+    if (!makeSurfacelessContext(kind, egl_, error_)) return;
     loadGLEntryPoints(&resolve);
 
     auto genFramebuffers = fn<GenFn>("glGenFramebuffers");
@@ -111,24 +63,20 @@ OffscreenGL::OffscreenGL(int width, int height, Kind kind) : width_(width), heig
 }
 
 OffscreenGL::~OffscreenGL() {
-    if (context_) {
+    if (egl_.context) {
         if (framebuffer_) {
             fn<BindFn>("glBindFramebuffer")(GL_FRAMEBUFFER, 0);
             fn<DeleteFn>("glDeleteFramebuffers")(1, &framebuffer_);
             GLuint buffers[2] = {colorBuffer_, depthBuffer_};
             fn<DeleteFn>("glDeleteRenderbuffers")(2, buffers);
         }
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display_, context_);
     }
-    if (display_) eglTerminate(display_);
+    releaseSurfaceless(egl_, true);
     glTable = GLTable{};
     glDriver = GLTable{};
 }
 
-bool OffscreenGL::makeCurrent() {
-    return context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-}
+bool OffscreenGL::makeCurrent() { return makeSurfacelessCurrent(egl_); }
 
 std::vector<std::uint8_t> OffscreenGL::readRGBA() const { return readRGBA(0, 0, width_, height_); }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/egl_surfaceless.h"
+
 class OffscreenGL {
 public:
-    enum class Kind { Compatibility, Core33, Es30 };
+    using Kind = SurfacelessKind;
 
     explicit OffscreenGL(int width = 800, int height = 600, Kind kind = Kind::Compatibility);
     ~OffscreenGL();
@@ -33,6 +35,9 @@ public:
     std::vector<std::uint8_t> readRGBA() const;
     std::vector<std::uint8_t> readRGBA(int x, int y, int w, int h) const;
 
+    // The frame-buffer object that plays the window.
+    unsigned framebuffer() const { return framebuffer_; }
+
     // Resolves a GL or EGL name through EGL (for GL calls the tests make
     // themselves, outside the program's table).
     static void* procAddress(const char* name);
@@ -43,8 +48,7 @@ private:
     int width_;
     int height_;
     Kind kind_;
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    SurfacelessContext egl_;
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
     unsigned depthBuffer_ = 0;
