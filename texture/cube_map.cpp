@@ -2,9 +2,6 @@
 #include "texture/texture.h"
 
 #include <cstdint>
-#include <functional>
-#include <system_error>
-#include <thread>
 
 #include "image/image_readers.h"
 #include "platform/gl/gl_capabilities.h"
@@ -12,6 +9,7 @@
 #include "texture/missing_file.h"
 #include "texture/owned_text.h"
 #include "texture/picture_prefetch.h"
+#include "texture/side_by_side.h"
 #include "texture/texture_upload.h"
 
 namespace {
@@ -67,25 +65,16 @@ void prepareFace(Image& face, bool rotated, int maxSize, bool compress, bool mip
     if (mipmapped) out.chain = makeMipChain(face);
 }
 
-// The six faces are prepared side by side, one thread each (the last on the
-// calling thread, and any face whose thread cannot be had there too); all
-// are done on return.
-void prepareFaces(FaceSet& faces, int maxSize, bool compress, bool mipmapped) {
-    std::thread helpers[CUBE_FACES - 1];
-    bool started[CUBE_FACES - 1] = {};
-    for (int i = 0; i < CUBE_FACES - 1; ++i) {
-        try {
-            helpers[i] = std::thread(prepareFace, std::ref(faces.images[i]), FACES[i].rotated, maxSize, compress,
-                                     mipmapped, std::ref(faces.prepared[i]));
-            started[i] = true;
-        } catch (const std::system_error&) {
-        }
-    }
-    for (int i = 0; i < CUBE_FACES; ++i)
-        if (i == CUBE_FACES - 1 || !started[i])
-            prepareFace(faces.images[i], FACES[i].rotated, maxSize, compress, mipmapped, faces.prepared[i]);
-    for (int i = 0; i < CUBE_FACES - 1; ++i)
-        if (started[i]) helpers[i].join();
+struct FacePreparation {
+    FaceSet* faces;
+    int maxSize;
+    bool compress;
+    bool mipmapped;
+};
+
+void prepareFaceJob(int i, void* context) {
+    FacePreparation& p = *static_cast<FacePreparation*>(context);
+    prepareFace(p.faces->images[i], FACES[i].rotated, p.maxSize, p.compress, p.mipmapped, p.faces->prepared[i]);
 }
 
 void lowercaseAscii(char* text) {
@@ -132,7 +121,8 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     }
     if (!allRead) return false;
 
-    prepareFaces(faces, glCaps.maxCubeMapSize, compress, isMipmappedMode(filterMode));
+    FacePreparation preparation{&faces, glCaps.maxCubeMapSize, compress, isMipmappedMode(filterMode)};
+    runSideBySide(CUBE_FACES, prepareFaceJob, &preparation);
     for (const PreparedFace& face : faces.prepared)
         if (!face.fitted) return false;
 

@@ -1,8 +1,12 @@
 #include "texture/skybox_faces.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "texture/missing_file.h"
 #include "texture/owned_text.h"
+#include "texture/side_by_side.h"
+#include "texture/texture_upload.h"
 
 namespace {
 
@@ -17,10 +21,45 @@ bool canOpen(const char* file) {
     return true;
 }
 
+// One face between its reading and its upload; the file name and the lower
+// levels are freed on return.
+struct PendingFace {
+    char* file = nullptr;
+    bool read = false;
+    bool fitted = false;
+    TransferFormat format;
+    std::uint8_t* chain = nullptr;
+    ~PendingFace() {
+        freeText(file);
+        delete[] chain;
+    }
+};
+
+struct FacePreparation {
+    Texture* faces;
+    PendingFace* pending;
+    bool compress;
+    bool mipmapped;
+};
+
+// Fitting, the transfer format and the lower levels need no GL.
+void prepareFaceJob(int i, void* context) {
+    FacePreparation& p = *static_cast<FacePreparation*>(context);
+    PendingFace& face = p.pending[i];
+    if (!face.read) return;
+    face.fitted = p.faces[i].fitToLimits();
+    if (!face.fitted) return;
+    chooseTransferFormat(p.faces[i].image, p.compress, face.format);
+    if (p.mipmapped) face.chain = makeMipChain(p.faces[i].image);
+}
+
 }  // namespace
 
 bool loadSkyboxFaces(const char* directory, const char* extension, Texture faces[SKYBOX_FACES],
                      bool repeat, int filterMode, bool compress) {
+    // Read and report in face order first, so the messages keep that order;
+    // then the faces are prepared side by side and uploaded in order.
+    PendingFace pending[SKYBOX_FACES];
     bool allLoaded = true;
     for (int i = 0; i < SKYBOX_FACES; ++i) {
         char* file = joinText(directory, FACE_WORDS[i], extension);
@@ -30,8 +69,30 @@ bool loadSkyboxFaces(const char* directory, const char* extension, Texture faces
             freeText(file);
             file = joinText(directory, BOTTOM_FALLBACK_WORD, extension);
         }
-        if (!file || !faces[i].loadFromFile(file, repeat, filterMode, compress)) allLoaded = false;
-        freeText(file);
+        pending[i].file = file;
+        if (!file) {
+            allLoaded = false;
+            continue;
+        }
+        pending[i].read = faces[i].loadImage(file);
+        if (!pending[i].read) {
+            reportMissingFile(file);
+            allLoaded = false;
+        }
+    }
+
+    FacePreparation preparation{faces, pending, compress, isMipmappedMode(filterMode)};
+    runSideBySide(SKYBOX_FACES, prepareFaceJob, &preparation);
+
+    for (int i = 0; i < SKYBOX_FACES; ++i) {
+        PendingFace& face = pending[i];
+        if (!face.read) continue;
+        if (!face.fitted || !faces[i].upload2DPrepared(repeat, filterMode, face.format, face.chain)) {
+            allLoaded = false;
+            continue;
+        }
+        replaceText(faces[i].path, face.file);
+        releasePixels(faces[i].image);
     }
     return allLoaded;
 }

@@ -37,12 +37,18 @@ bool Texture::fitToLimits() { return fitToPowerOfTwo(image, glCaps.maxTextureSiz
 
 bool Texture::upload2D(bool repeat, int filterMode, bool compress) {
     if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
+    TransferFormat format;
+    chooseTransferFormat(image, compress, format);
+    return upload2DPrepared(repeat, filterMode, format, nullptr);
+}
+
+bool Texture::upload2DPrepared(bool repeat, int filterMode, const TransferFormat& format,
+                               const std::uint8_t* chain) {
+    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
     replaceTextureName(textureId, GL_TEXTURE_2D);
     setWrapModes(GL_TEXTURE_2D, repeat);
     setFilters(GL_TEXTURE_2D, filterMode);
-    TransferFormat format;
-    chooseTransferFormat(image, compress, format);
-    uploadImage(GL_TEXTURE_2D, GL_TEXTURE_2D, image, format, filterMode);
+    uploadPrepared(GL_TEXTURE_2D, GL_TEXTURE_2D, image, format, filterMode, chain);
     uploaded = Level0{};
     if (!isMipmappedMode(filterMode)) uploaded = Level0{textureId, image.width, image.height, format.internalFormat};
     return true;

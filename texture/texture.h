@@ -10,9 +10,13 @@
 // and usable. All operations need the rendering context current.
 #pragma once
 
+#include <cstdint>
+
 #include "image/image.h"
 #include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
 #include "platform/gl/gl_api.h"
+
+struct TransferFormat;
 
 class Texture {
 public:
@@ -32,6 +36,10 @@ public:
     bool fitToLimits();
     // (Re)creates the GL_TEXTURE_2D object from `image`.
     bool upload2D(bool repeat, int filterMode, bool compress);
+    // As upload2D with the transfer format chosen beforehand (which may have
+    // turned `image` red-first) and, for a mipmapped mode, the lower levels
+    // made beforehand by makeMipChain (null: made here).
+    bool upload2DPrepared(bool repeat, int filterMode, const TransferFormat& format, const std::uint8_t* chain);
     // As upload2D, but where the texture holds a level 0 of this size and
     // format without mipmaps (made by upload2D), its pixels are replaced in
     // place with glTexSubImage2D and the name stays.

@@ -92,3 +92,63 @@ TEST_F(SkyboxFaces, CapitalExtensionStaysInTheNamesAndStillPicksTheReader) {
     EXPECT_FALSE(loadFailed);
     EXPECT_TRUE(win32double::callsNamed("MessageBox").empty());
 }
+
+// The faces are prepared side by side; each must come out as the same face
+// loaded on its own by Texture::loadFromFile: every level's size, internal
+// format and bytes, through fitting, halving to the limit, the red-blue swap
+// and every filter mode.
+TEST_F(SkyboxFaces, EveryLevelMatchesEachFaceLoadedOnItsOwn) {
+    struct Case {
+        const char* what;
+        int width, height;
+        int filterMode;
+        GLint sizeLimit;  // 0: Mesa's own
+        bool bgra;
+    };
+    const Case cases[] = {
+        {"power of two, trilinear", 16, 8, 3, 0, true},
+        {"resampled to a power of two, nearest mipmaps", 12, 5, 2, 0, true},
+        {"halved to the size limit", 64, 32, 3, 16, true},
+        {"turned red-first without GL_EXT_bgra", 20, 6, 3, 0, false},
+        {"no mipmaps, linear", 9, 7, 1, 0, true},
+        {"no mipmaps, nearest", 8, 8, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glCaps = mesaCaps;
+        if (c.sizeLimit) discoverWithLimit(GL_MAX_TEXTURE_SIZE, c.sizeLimit);
+        glCaps.hasBGRA = c.bgra;
+        const std::string dir = testfiles::makeTempDirectory();
+        for (int i = 0; i < 6; ++i)
+            testfiles::writeBmp24(dir + WORDS[i] + "bmp", testfiles::patternPicture(c.width, c.height, 3, 10 + i));
+
+        Texture faces[SKYBOX_FACES];
+        ASSERT_TRUE(loadSkyboxFaces(dir.c_str(), "bmp", faces, false, c.filterMode, false));
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(WORDS[i]);
+            Texture alone;
+            ASSERT_TRUE(alone.loadFromFile((dir + WORDS[i] + "bmp").c_str(), false, c.filterMode, false));
+            for (GLint level = 0;; ++level) {
+                SCOPED_TRACE(level);
+                glBindTexture(GL_TEXTURE_2D, alone.textureId);
+                const GLint width = levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH);
+                const GLint height = levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT);
+                const GLint format = levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT);
+                const auto bytes = textureBytes(GL_TEXTURE_2D, level, GL_RGB, 3);
+                glBindTexture(GL_TEXTURE_2D, faces[i].textureId);
+                EXPECT_EQ(levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH), width);
+                EXPECT_EQ(levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT), height);
+                EXPECT_EQ(levelParameter(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT), format);
+                EXPECT_EQ(textureBytes(GL_TEXTURE_2D, level, GL_RGB, 3), bytes);
+                if (c.sizeLimit && level == 0) {
+                    EXPECT_LE(width, c.sizeLimit);
+                }
+                if (c.filterMode < 2 || (width <= 1 && height <= 1)) break;
+            }
+            glBindTexture(GL_TEXTURE_2D, alone.textureId);
+            const GLint minFilter = textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER);
+            glBindTexture(GL_TEXTURE_2D, faces[i].textureId);
+            EXPECT_EQ(textureParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), minFilter);
+        }
+    }
+}
