@@ -153,7 +153,8 @@ TEST(NormalMap, EveryKernelMatchesThePlainFormulaBitForBit) {
     struct Size {
         int width, height, channels;
     } sizes[] = {{1, 1, 1}, {1, 7, 1}, {7, 1, 1},  {2, 2, 1},  {2, 3, 3},   {8, 3, 1},  {9, 4, 1},
-                 {13, 9, 1}, {16, 2, 1}, {17, 5, 1}, {24, 4, 3}, {33, 17, 4}, {64, 64, 1}};
+                 {13, 9, 1}, {16, 2, 1}, {17, 5, 1}, {24, 4, 3}, {33, 17, 4}, {64, 64, 1},
+                 {301, 259, 1}, {256, 256, 3}};  // the last two large enough to be made in bands
     const float scales[] = {0.0f, 0.25f, 1.0f, 1.3f, 1.69f, 0.7692308f, 7.3f, -1.0f, 300.0f};
     std::mt19937 random(3);
     int kernelsRun = 0;
