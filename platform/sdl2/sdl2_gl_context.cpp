@@ -38,16 +38,11 @@ int ReleaseDC(HWND handle, HDC dc) {
 }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
-    if (!isDeviceContext(dc) || !descriptor) return 0;
-    if (!(descriptor->dwFlags & PFD_SUPPORT_OPENGL) || descriptor->iPixelType != PFD_TYPE_RGBA) return 0;
-    return 1;
+    return win32subset::choosePixelFormat(isDeviceContext(dc), descriptor);
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-    // As in Win32, a window's pixel format is set once.
-    if (!isDeviceContext(dc) || format != 1 || state().pixelFormatSet) return FALSE;
-    state().pixelFormatSet = true;
-    return TRUE;
+    return win32subset::setPixelFormat(isDeviceContext(dc), format, state().pixelFormatSet);
 }
 
 BOOL SwapBuffers(HDC dc) {

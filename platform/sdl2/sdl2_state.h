@@ -11,30 +11,24 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/win32_bookkeeping.h"
 
 namespace sdl2 {
 
-struct WindowClass {
-    std::string name;
-    HINSTANCE instance = nullptr;
-    WNDPROC procedure = nullptr;
-};
+using win32subset::WindowClass;
 
-struct State {
+// The classes, the window's class and procedure, its device context and
+// pixel format are the bookkeeping the web and SDL2 back-ends share.
+struct State : win32subset::WindowBookkeeping {
     bool videoReady = false;
     bool videoMissing = false;  // tried, and no display was found
-    std::vector<WindowClass> classes;
 
     // The one window. Handles are checked against these before use, so that a
     // stale handle is refused instead of followed.
     SDL_Window* window = nullptr;
     unsigned windowGeneration = 0;   // counts the windows made, for their handles
     unsigned contextGeneration = 0;  // likewise for the contexts
-    WNDPROC windowProcedure = nullptr;
-    std::string windowClass;
-    bool deviceContextHeld = false;
     SDL_GLContext context = nullptr;
-    bool pixelFormatSet = false;
 
     // The full-screen mode granted by ChangeDisplaySettings, used by the next
     // pop-up window; cleared by the restore.

@@ -21,34 +21,14 @@
 
 using namespace sdl2;
 
-namespace {
-
-WindowClass* findClass(const char* name, HINSTANCE instance) {
-    for (WindowClass& c : state().classes)
-        if (c.name == name && c.instance == instance) return &c;
-    return nullptr;
-}
-
-}  // namespace
-
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     // Only bookkeeping: without a display the class is registered all the
     // same, and the window is what cannot be made.
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
-    if (findClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;  // already registered
-    state().classes.push_back(
-        WindowClass{windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc});
-    return static_cast<ATOM>(0xC000 + state().classes.size());
+    return state().registerClass(windowClass);
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-    if (!className) return FALSE;
-    WindowClass* c = findClass(className, instance);
-    if (!c) return FALSE;
-    // As in Win32, a class with a window still open stays registered.
-    if (state().window && state().windowClass == className) return FALSE;
-    state().classes.erase(state().classes.begin() + (c - state().classes.data()));
-    return TRUE;
+    return state().unregisterClass(className, instance, state().window != nullptr);
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -77,7 +57,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     State& s = state();
-    WindowClass* c = className ? findClass(className, instance) : nullptr;
+    WindowClass* c = className ? state().findClass(className, instance) : nullptr;
     if (!c || s.window || !ensureVideo()) return nullptr;
 
     RECT frame = frameFor(style);

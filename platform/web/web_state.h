@@ -10,27 +10,21 @@
 
 #include "platform/web/message_ring.h"
 #include "platform/win32.h"
+#include "platform/win32_bookkeeping.h"
 
 namespace web {
 
-struct WindowClass {
-    std::string name;
-    HINSTANCE instance = nullptr;
-    WNDPROC procedure = nullptr;
-};
+using win32subset::WindowClass;
 
-struct State {
-    std::vector<WindowClass> classes;
+// The classes, the window's class and procedure, its device context and
+// pixel format are the bookkeeping the web and SDL2 back-ends share.
+struct State : win32subset::WindowBookkeeping {
 
     // The one window: a canvas made by CreateWindowEx and removed by
     // DestroyWindow, so that every window has a fresh WebGL context.
     bool window = false;
     unsigned windowGeneration = 0;
     unsigned contextGeneration = 0;
-    WNDPROC windowProcedure = nullptr;
-    std::string windowClass;
-    bool deviceContextHeld = false;
-    bool pixelFormatSet = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 
     // Granted by ChangeDisplaySettings: the page is in the browser's full

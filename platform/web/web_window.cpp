@@ -17,12 +17,6 @@ using namespace web;
 
 namespace {
 
-WindowClass* findClass(const char* name, HINSTANCE instance) {
-    for (WindowClass& c : state().classes)
-        if (c.name == name && c.instance == instance) return &c;
-    return nullptr;
-}
-
 // The largest drawing buffer the back-end asks the browser for.
 constexpr int MAX_CANVAS_SIDE = 16384;
 
@@ -37,20 +31,11 @@ EM_JS(int, embmCanvasHeight, (), { var c = embmPage.canvas(); return c ? c.heigh
 EM_JS(void, embmSetTitle, (const char* title), { embmPage.setTitle(embmPage.cp1250(HEAPU8, title)); });
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
-    if (findClass(windowClass->lpszClassName, windowClass->hInstance)) return 0;
-    state().classes.push_back(
-        WindowClass{windowClass->lpszClassName, windowClass->hInstance, windowClass->lpfnWndProc});
-    return static_cast<ATOM>(0xC000 + state().classes.size());
+    return state().registerClass(windowClass);
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
-    if (!className) return FALSE;
-    WindowClass* c = findClass(className, instance);
-    if (!c) return FALSE;
-    if (state().window && state().windowClass == className) return FALSE;
-    state().classes.erase(state().classes.begin() + (c - state().classes.data()));
-    return TRUE;
+    return state().unregisterClass(className, instance, state().window);
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
@@ -63,7 +48,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect ? TRUE : F
 HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int, int, int width, int height,
                      HWND, HMENU, HINSTANCE instance, LPVOID) {
     State& s = state();
-    WindowClass* c = className ? findClass(className, instance) : nullptr;
+    WindowClass* c = className ? state().findClass(className, instance) : nullptr;
     if (!c || s.window) return nullptr;
     if (width <= 0 || height <= 0 || width > MAX_CANVAS_SIDE || height > MAX_CANVAS_SIDE) return nullptr;
 
