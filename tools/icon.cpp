@@ -54,9 +54,9 @@ std::vector<std::uint8_t> renderIcon(const std::vector<std::uint8_t>& planetRgb,
                     // A white highlight where the light is mirrored to the viewer.
                     const double half[3] = {light[0], light[1], light[2] + 1};
                     const double hl = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
-                    double spec = (nx * half[0] + ny * half[1] + nz * half[2]) / hl;
-                    spec = spec > 0 ? std::pow(spec, 40) * 0.6 : 0;
-                    for (int c = 0; c < 3; ++c) colour[c] += texel[c] * lit + spec;
+                    double specular = (nx * half[0] + ny * half[1] + nz * half[2]) / hl;
+                    specular = specular > 0 ? std::pow(specular, 40) * 0.6 : 0;
+                    for (int c = 0; c < 3; ++c) colour[c] += texel[c] * lit + specular;
                     ++covered;
                 }
             std::uint8_t* out = &rgba[(static_cast<size_t>(py) * size + px) * 4];

@@ -271,6 +271,23 @@ e2e_press_until() {
 # A short press, for SDL's message boxes, which act on the key's release.
 e2e_tap_key() { xdotool key "$1"; }
 
+# F12 pictures in turn, written by the program as screenNNN.bmp in the work
+# folder: E2E_SHOT_COUNT is the number of the next one, e2e_picture N the
+# path of number N; e2e_shot takes the next and leaves its path in SHOT.
+E2E_SHOT_COUNT=0
+e2e_picture() { printf '%s/screen%03d.bmp' "$E2E_WORKDIR" "$1"; }
+e2e_shot() {
+    SHOT=$(e2e_picture "$E2E_SHOT_COUNT")
+    xdotool key F12
+    local start=$SECONDS
+    until [ -s "$SHOT" ]; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "F12 wrote no $SHOT"
+        sleep 0.02
+    done
+    sleep 0.3  # complete once the frame that wrote it has ended
+    E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+}
+
 # e2e_measure_hold: F12 held until a picture exists proves that frames run
 # (the window shows before the scene has loaded, and a key pressed and
 # released before the first frame is never seen); the time a second picture

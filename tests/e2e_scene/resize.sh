@@ -21,28 +21,14 @@ e2e_focus "$window"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 printf '%s\n' "$hints" | grep -q "maximum size" && e2e_fail "the window has a fixed size: $hints"
 
-count=0
-picture() { printf '%s/screen%03d.bmp' "$E2E_WORKDIR" "$1"; }
-# One F12 picture; its path is left in SHOT.
-shot() {
-    SHOT=$(picture "$count")
-    xdotool key F12
-    local start=$SECONDS
-    until [ -s "$SHOT" ]; do
-        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "F12 wrote no $SHOT"
-        sleep 0.02
-    done
-    sleep 0.3  # complete once the frame that wrote it has ended
-    count=$((count + 1))
-}
 
 # The first frame, then how long a frame takes here: taps of one key closer
 # together than a frame count once, so they are spaced by several frames.
-e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(picture 0)" || e2e_fail "no frame was rendered"
+e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
 sleep 0.3
-count=1
+E2E_SHOT_COUNT=1
 started=$(date +%s.%N)
-shot
+e2e_shot
 GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a - 0.3); printf "%.2f", (g > 0.1) ? g : 0.1 }')
 e2e_log "keys are tapped ${GAP}s apart"
 tap() {
@@ -73,17 +59,17 @@ for size in 640x360 300x200; do
     done
     sleep "$GAP"
     go_to_phase 1
-    shot
+    e2e_shot
     map=$SHOT
     go_to_phase 3
-    shot
+    e2e_shot
     sphere=$SHOT
     tap g
-    shot
+    e2e_shot
     overlay=$SHOT
     tap g
     go_to_phase 6
-    shot
+    e2e_shot
     square=$SHOT
     "$CHECKER" "$w" "$h" "$map" "$sphere" "$overlay" "$square" || e2e_fail "the pictures at $size are wrong"
     e2e_log "pictures at $size checked"

@@ -30,20 +30,6 @@ e2e_start_program "$EMBM"
 window=$(e2e_wait_window "$TITLE")
 xdotool windowactivate --sync "$window" 2>/dev/null || e2e_focus "$window"
 
-count=0
-picture() { printf '%s/screen%03d.bmp' "$E2E_WORKDIR" "$1"; }
-# One F12 picture; its path is left in SHOT.
-shot() {
-    SHOT=$(picture "$count")
-    xdotool key F12
-    local start=$SECONDS
-    until [ -s "$SHOT" ]; do
-        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "F12 wrote no $SHOT"
-        sleep 0.02
-    done
-    sleep 0.3  # complete once the frame that wrote it has ended
-    count=$((count + 1))
-}
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
 # The pointer sits at the centre of the client area (where the program pins
@@ -73,11 +59,11 @@ wait_geometry() {
 
 # The first frame, then how long a frame takes here: what is to act in a
 # frame of its own waits several frames.
-e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(picture 0)" || e2e_fail "no frame was rendered"
+e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
 sleep 0.3
-count=1
+E2E_SHOT_COUNT=1
 started=$(date +%s.%N)
-shot
+e2e_shot
 GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a - 0.3); printf "%.2f", (g > 0.1) ? g : 0.1 }')
 e2e_log "frames are waited for ${GAP}s"
 
@@ -92,14 +78,14 @@ xdotool key v
 sleep "$GAP"
 xdotool key v
 sleep "$GAP"
-shot
+e2e_shot
 level=$SHOT
 
 xdotool windowmove "$window" 1000 300
 wait_geometry "^800 600 1[0-9][0-9][0-9] [3-9][0-9][0-9]$" "moved"
 sleep "$GAP"
 expect_pinned "moved"
-shot
+e2e_shot
 same "$level" "$SHOT" || e2e_fail "moving the window turned the view"
 moved=$SHOT
 e2e_log "moved to $(e2e_geometry "$window" | cut -d' ' -f3-), pointer pinned at the new centre"
@@ -118,7 +104,7 @@ turn() {
         xdotool mousemove_relative -- "$1" 0
         sleep "$GAP"
         expect_pinned "turned by $1"
-        shot
+        e2e_shot
         read -r dx residual < <("$SHIFT" "$moved" "$SHOT")
         e2e_log "$1 pixels sideways: the picture is $dx from where it was (residual $residual)"
         [ "$dx" -ge "$2" ] && [ "$dx" -le "$3" ] && return 0
@@ -134,7 +120,7 @@ turn -20 -1 1 -110 -45
 wait_geometry "^1[0-9][0-9][0-9] [0-9]+ " "maximized"
 sleep "$GAP"
 expect_pinned "maximized"
-shot
+e2e_shot
 read -r w h x y < <(e2e_geometry "$window")
 [ "$(identify -format '%w %h' "$SHOT")" = "$w $h" ] || e2e_fail "maximized to ${w}x${h}, F12 took $(identify -format '%wx%h' "$SHOT")"
 e2e_log "maximized to ${w}x${h} at ($x, $y)"
@@ -142,7 +128,7 @@ e2e_log "maximized to ${w}x${h} at ($x, $y)"
 wait_geometry "^800 600 " "restored"
 sleep "$GAP"
 expect_pinned "restored"
-shot
+e2e_shot
 [ "$(identify -format '%w %h' "$SHOT")" = "800 600" ] || e2e_fail "restored, F12 took $(identify -format '%wx%h' "$SHOT")"
 e2e_log "restored to $(e2e_geometry "$window")"
 
@@ -171,7 +157,7 @@ alt_tab() {
 
 # Away, the pointer is the user's: put over the other window it stays there.
 # Back, it is pinned again, and its trip has not turned the view.
-shot
+e2e_shot
 before=$SHOT
 alt_tab
 wait_focus "$other" "Alt+Tab"
@@ -186,7 +172,7 @@ alt_tab
 wait_focus "$window" "Alt+Tab back"
 expect_pinned "back from another window"
 sleep "$GAP"
-shot
+e2e_shot
 same "$before" "$SHOT" || e2e_fail "coming back from another window turned the view"
 e2e_log "the pointer is free over another window, and pinned again back"
 
@@ -195,20 +181,20 @@ stops_after() {
     local what=$1 press=$2 away=$3 back=$4
     xdotool key r
     sleep "$GAP"
-    shot
+    e2e_shot
     local before=$SHOT
     $press
     sleep "$GAP"
-    shot
+    e2e_shot
     same "$before" "$SHOT" && e2e_fail "$what: the held key did not move the camera"
     $away
     sleep "$GAP"
     $back
     sleep "$GAP"
-    shot
+    e2e_shot
     local first=$SHOT
     sleep 1
-    shot
+    e2e_shot
     same "$first" "$SHOT" || e2e_fail "$what: the camera still moves"
     e2e_log "$what: the camera has stopped"
 }
