@@ -59,7 +59,9 @@ wait_geometry() {
 
 # The first frame, then how long a frame takes here: what is to act in a
 # frame of its own waits several frames.
-e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
+# Pressed anew with the focus given again: under a window manager a key held
+# before the window has the focus never reaches it.
+e2e_press_until F12 "$window" "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
 sleep 0.3
 E2E_SHOT_COUNT=1
 started=$(date +%s.%N)
