@@ -246,14 +246,24 @@ int main(int argc, char** argv) {
             std::printf("\nbump-mapping phase / plain phase of the same object, medians over the rounds\n");
             std::printf("pair    program  reference\n");
             const int pairs[6][2] = {{4, 3}, {5, 3}, {7, 6}, {8, 6}, {10, 9}, {11, 9}};
-            std::string referencePairs;
+            // The program's extra read may cost what the reference's costs on
+            // the same driver, and 0.05 more.
+            const double PAIR_MARGIN = 0.05;
+            std::string referencePairs, programPairs, pairAims;
             for (const auto& p : pairs) {
                 const double ours = medianRatio(programMs[p[0]], programMs[p[1]]);
                 const double theirs = medianRatio(referenceMs[p[0]], referenceMs[p[1]]);
-                std::printf("%2d/%-2d   %7.3f  %9.3f\n", p[0], p[1], ours, theirs);
-                char item[32];
+                const bool over = ours > theirs + PAIR_MARGIN;
+                std::printf("%2d/%-2d   %7.3f  %9.3f%s\n", p[0], p[1], ours, theirs, over ? "   over the aim" : "");
+                char item[48];
                 std::snprintf(item, sizeof item, "%s%d/%d %.2f", referencePairs.empty() ? "" : ", ", p[0], p[1], theirs);
                 referencePairs += item;
+                std::snprintf(item, sizeof item, "%s%d/%d %.2f%s", programPairs.empty() ? "" : ", ", p[0], p[1], ours,
+                              over ? " (over)" : "");
+                programPairs += item;
+                std::snprintf(item, sizeof item, "%s%d/%d %.2f", pairAims.empty() ? "" : ", ", p[0], p[1],
+                              theirs + PAIR_MARGIN);
+                pairAims += item;
             }
 
             std::printf("\nheap allocations per idle frame (%d frames of each phase and side; the program's own\n"
@@ -289,6 +299,9 @@ int main(int argc, char** argv) {
             std::printf("row: | reference program's own EMBM / plain (bench_reference, beside the %s) | %s | (for "
                         "comparison) |\n",
                         way.c_str(), referencePairs.c_str());
+            std::printf("row: | EMBM phase / its plain phase, the program beside the reference (bench_reference, %s) "
+                        "| %s | <= the reference's own + %.2f: %s |\n",
+                        way.c_str(), programPairs.c_str(), PAIR_MARGIN, pairAims.c_str());
             std::printf("row: | allocations per idle phase-4 frame, whole process: program / reference "
                         "(bench_reference, %s) | %.0f / %.0f | program <= reference |\n",
                         way.c_str(), programWhole4, referenceWhole4);

@@ -31,6 +31,19 @@ window=$(e2e_wait_window "$TITLE")
 xdotool windowactivate --sync "$window" 2>/dev/null || e2e_focus "$window"
 
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# A shot of the picture once it has settled: shots until two in a row are the
+# same (on a loaded machine a key's frame can come later than the gap), at
+# most six.
+settled_shot() {
+    local previous tries
+    e2e_shot
+    for tries in 1 2 3 4 5; do
+        previous=$SHOT
+        sleep "$GAP"
+        e2e_shot
+        same "$previous" "$SHOT" && return 0
+    done
+}
 
 # The pointer sits at the centre of the client area (where the program pins
 # it every frame); waits a while for the frames that put it there.
@@ -80,14 +93,14 @@ xdotool key v
 sleep "$GAP"
 xdotool key v
 sleep "$GAP"
-e2e_shot
+settled_shot
 level=$SHOT
 
 xdotool windowmove "$window" 1000 300
 wait_geometry "^800 600 1[0-9][0-9][0-9] [3-9][0-9][0-9]$" "moved"
 sleep "$GAP"
 expect_pinned "moved"
-e2e_shot
+settled_shot
 same "$level" "$SHOT" || e2e_fail "moving the window turned the view"
 moved=$SHOT
 e2e_log "moved to $(e2e_geometry "$window" | cut -d' ' -f3-), pointer pinned at the new centre"
