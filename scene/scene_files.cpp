@@ -25,16 +25,18 @@ void startReadingSceneFiles() {
     const std::string down = face("down");
     // Each face is loaded twice, as a skybox face and as a cube-map face;
     // "down." stands in for a "bottom." file that gives no picture.
+    // The earth and the faces are mipmapped: their lower levels are made on
+    // the same threads.
     PicturePrefetch::Request requests[] = {
         {font.c_str(), 1},
-        {base.c_str(), 1},
+        {base.c_str(), 1, nullptr, 0, true},
         {bump.c_str(), 1},
-        {faces[0].c_str(), 2},
-        {faces[1].c_str(), 2},
-        {faces[2].c_str(), 2},
-        {bottom.c_str(), 2, down.c_str(), 2},
-        {faces[3].c_str(), 2},
-        {faces[4].c_str(), 2},
+        {faces[0].c_str(), 2, nullptr, 0, true},
+        {faces[1].c_str(), 2, nullptr, 0, true},
+        {faces[2].c_str(), 2, nullptr, 0, true},
+        {bottom.c_str(), 2, down.c_str(), 2, true},
+        {faces[3].c_str(), 2, nullptr, 0, true},
+        {faces[4].c_str(), 2, nullptr, 0, true},
     };
     reading.start(requests, static_cast<int>(sizeof requests / sizeof requests[0]));
     activePicturePrefetch = &reading;

@@ -46,23 +46,33 @@ struct PreparedFace {
 // freed on return.
 struct FaceSet {
     Image images[CUBE_FACES];
+    ReadAheadLevels levels[CUBE_FACES];
     char* paths[CUBE_FACES] = {};
     PreparedFace prepared[CUBE_FACES];
     ~FaceSet() {
         for (int i = 0; i < CUBE_FACES; ++i) {
             releasePixels(images[i]);
+            releaseLevels(levels[i]);
             freeText(paths[i]);
             delete[] prepared[i].chain;
         }
     }
 };
 
-void prepareFace(Image& face, bool rotated, int maxSize, bool compress, bool mipmapped, PreparedFace& out) {
+// The read-ahead's levels are those of the picture before it is turned; they
+// are turned with it.
+void prepareFace(Image& face, ReadAheadLevels& levels, bool rotated, int maxSize, bool compress, bool mipmapped,
+                 PreparedFace& out) {
     out.fitted = fitToSquare(face, maxSize);
-    if (!out.fitted) return;
+    if (!out.fitted) return releaseLevels(levels);
     chooseTransferFormat(face, compress, out.format);
-    if (rotated) rotate180(face);
-    if (mipmapped) out.chain = makeMipChain(face);
+    std::uint8_t* readAhead = mipmapped ? takeLevelsFor(levels, face) : nullptr;
+    releaseLevels(levels);
+    if (rotated) {
+        rotate180(face);
+        rotateLevels180(readAhead, face.width, face.height, face.bytesPerPixel);
+    }
+    if (mipmapped) out.chain = readAhead ? readAhead : makeMipChain(face);
 }
 
 struct FacePreparation {
@@ -74,7 +84,8 @@ struct FacePreparation {
 
 void prepareFaceJob(int i, void* context) {
     FacePreparation& p = *static_cast<FacePreparation*>(context);
-    prepareFace(p.faces->images[i], FACES[i].rotated, p.maxSize, p.compress, p.mipmapped, p.faces->prepared[i]);
+    prepareFace(p.faces->images[i], p.faces->levels[i], FACES[i].rotated, p.maxSize, p.compress, p.mipmapped,
+                p.faces->prepared[i]);
 }
 
 void lowercaseAscii(char* text) {
@@ -102,11 +113,11 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     bool allRead = true;
     for (int i = 0; i < CUBE_FACES; ++i) {
         faces.paths[i] = joinText(directory, FACES[i].word, faceExtension);
-        if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
+        if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased, &faces.levels[i]);
         if (i == BOTTOM_FACE && faces.paths[i] && !faces.images[i].pixels) {
             freeText(faces.paths[i]);
             faces.paths[i] = joinText(directory, BOTTOM_FALLBACK_WORD, faceExtension);
-            if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased);
+            if (faces.paths[i]) faces.images[i] = readTexturePicture(faces.paths[i], lowercased, &faces.levels[i]);
         }
         if (!faces.paths[i]) allRead = false;  // out of memory: no path to report
     }

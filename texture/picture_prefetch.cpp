@@ -6,6 +6,7 @@
 
 #include "image/image_readers.h"
 #include "image/pixel_block.h"
+#include "texture/mip_chain.h"
 #include "texture/texture_upload.h"
 
 PicturePrefetch* activePicturePrefetch = nullptr;
@@ -37,6 +38,23 @@ bool copyPicture(const Image& from, Image& to) {
     return true;
 }
 
+// The lower levels of each use's picture: made once, copied for the others.
+// A use whose copy cannot be had goes without; its loader makes them.
+void makeLevels(Image* pictures, int count, ReadAheadLevels* levels) {
+    const Image& first = pictures[0];
+    if (!first.pixels || !isPowerOfTwo(first.width) || !isPowerOfTwo(first.height)) return;
+    std::uint8_t* chain = makeMipChain(first);
+    if (!chain) return;
+    levels[0] = levelsOfPicture(first, chain);
+    const std::size_t bytes = mipChainBytes(first.width, first.height, first.bytesPerPixel);
+    for (int use = 1; use < count; ++use) {
+        std::uint8_t* copy = allocatePixels(bytes);
+        if (!copy) continue;
+        std::memcpy(copy, chain, bytes);
+        levels[use] = levelsOfPicture(pictures[use], copy);
+    }
+}
+
 bool copyPath(const char* path, char (&to)[PicturePrefetch::PATH_SIZE]) {
     if (!path || std::strlen(path) >= sizeof to) return false;
     std::strcpy(to, path);
@@ -53,6 +71,7 @@ void PicturePrefetch::decodeInto(Slot& slot) {
     slot.pictures[0] = decodeByExtension(slot.path);
     slot.ready = 1;
     while (slot.ready < slot.uses && copyPicture(slot.pictures[0], slot.pictures[slot.ready])) ++slot.ready;
+    if (slot.lowerLevels) makeLevels(slot.pictures, slot.ready, slot.levels);
 }
 
 void PicturePrefetch::read(File& file) {
@@ -69,6 +88,8 @@ void PicturePrefetch::start(const Request* requests, int count) {
         file = File{};
         if (!copyPath(requests[i].path, file.main.path)) continue;
         file.main.uses = std::clamp(requests[i].uses, 0, MAX_USES);
+        file.main.lowerLevels = requests[i].lowerLevels;
+        file.fallback.lowerLevels = requests[i].lowerLevels;
         file.hasFallback = requests[i].fallbackPath && copyPath(requests[i].fallbackPath, file.fallback.path);
         if (file.hasFallback) file.fallback.uses = std::clamp(requests[i].fallbackUses, 0, MAX_USES);
         try {
@@ -80,19 +101,28 @@ void PicturePrefetch::start(const Request* requests, int count) {
     }
 }
 
-bool PicturePrefetch::handOut(Slot& slot, Image& picture) {
+bool PicturePrefetch::handOut(Slot& slot, Image& picture, ReadAheadLevels* levels) {
     if (slot.handedOut >= slot.ready) return false;
     picture = slot.pictures[slot.handedOut];
     slot.pictures[slot.handedOut].pixels = nullptr;
+    ReadAheadLevels& made = slot.levels[slot.handedOut];
+    if (levels) {
+        releaseLevels(*levels);
+        *levels = made;
+        made = ReadAheadLevels{};
+    } else {
+        releaseLevels(made);
+    }
     ++slot.handedOut;
     return true;
 }
 
 void PicturePrefetch::release(Slot& slot) {
     for (Image& picture : slot.pictures) releasePixels(picture);
+    for (ReadAheadLevels& levels : slot.levels) releaseLevels(levels);
 }
 
-bool PicturePrefetch::take(const char* path, Image& picture) {
+bool PicturePrefetch::take(const char* path, Image& picture, ReadAheadLevels* levels) {
     if (!path) return false;
     for (int i = 0; i < fileCount; ++i) {
         File& file = files[i];
@@ -100,9 +130,9 @@ bool PicturePrefetch::take(const char* path, Image& picture) {
         const bool isFallback = file.hasFallback && std::strcmp(file.fallback.path, path) == 0;
         if (!isMain && !isFallback) continue;
         if (file.worker.joinable()) file.worker.join();
-        if (isMain) return handOut(file.main, picture);
+        if (isMain) return handOut(file.main, picture, levels);
         // A fallback that was not needed was not read: the loader reads it.
-        return file.fallbackRead && handOut(file.fallback, picture);
+        return file.fallbackRead && handOut(file.fallback, picture, levels);
     }
     return false;
 }
@@ -122,8 +152,9 @@ int PicturePrefetch::runningThreads() const {
     return running;
 }
 
-Image readTexturePicture(const char* path, const char* lowercasedExtension) {
+Image readTexturePicture(const char* path, const char* lowercasedExtension, ReadAheadLevels* levels) {
+    if (levels) releaseLevels(*levels);
     Image picture;
-    if (activePicturePrefetch && activePicturePrefetch->take(path, picture)) return picture;
+    if (activePicturePrefetch && activePicturePrefetch->take(path, picture, levels)) return picture;
     return decode(path, lowercasedExtension);
 }

@@ -18,17 +18,21 @@
 #include <thread>
 
 #include "image/image.h"
+#include "texture/read_ahead_levels.h"
 
 class PicturePrefetch {
 public:
     // One file to read. `uses` is how many loaders will ask for it (at most
     // MAX_USES). A fallback, when given, is read on the same thread only if
     // the file gives no picture, and is asked for `fallbackUses` times at most.
+    // With `lowerLevels` every use of a picture with power-of-two sides comes
+    // with its lower mipmap levels, made on the same thread.
     struct Request {
         const char* path = nullptr;
         int uses = 1;
         const char* fallbackPath = nullptr;
         int fallbackUses = 0;
+        bool lowerLevels = false;
     };
     static constexpr int MAX_FILES = 12;
     static constexpr int MAX_USES = 4;
@@ -45,8 +49,9 @@ public:
     void start(const Request* requests, int count);
     // True when `path` was read ahead and not yet handed out as often as
     // announced: `picture` is then the decoded picture (empty when the file
-    // could not be read), owned by the caller. False: read the file yourself.
-    bool take(const char* path, Image& picture);
+    // could not be read), owned by the caller, and `levels` (when given) its
+    // lower levels where they were made. False: read the file yourself.
+    bool take(const char* path, Image& picture, ReadAheadLevels* levels = nullptr);
     // Joins every thread and frees every picture not handed out.
     void finish();
     // Threads started and not yet joined.
@@ -58,9 +63,11 @@ private:
     struct Slot {
         char path[PATH_SIZE] = {};
         int uses = 0;
+        bool lowerLevels = false;
         int ready = 0;
         int handedOut = 0;
         Image pictures[MAX_USES];
+        ReadAheadLevels levels[MAX_USES];
     };
     struct File {
         Slot main;
@@ -71,7 +78,7 @@ private:
     };
     static void read(File& file);
     static void decodeInto(Slot& slot);
-    static bool handOut(Slot& slot, Image& picture);
+    static bool handOut(Slot& slot, Image& picture, ReadAheadLevels* levels);
     static void release(Slot& slot);
 
     File files[MAX_FILES];
@@ -85,4 +92,6 @@ extern PicturePrefetch* activePicturePrefetch;
 // The picture of a file as the texture operations read it: by its extension
 // (lowercased, up to four characters), dropping pictures that have no
 // transfer format. Taken from the active read-ahead where it holds the file.
-Image readTexturePicture(const char* path, const char* lowercasedExtension);
+// `levels`, when given, receives the lower levels the read-ahead made for it
+// (an empty record otherwise).
+Image readTexturePicture(const char* path, const char* lowercasedExtension, ReadAheadLevels* levels = nullptr);

@@ -47,10 +47,14 @@ void prepareFaceJob(int i, void* context) {
     FacePreparation& p = *static_cast<FacePreparation*>(context);
     PendingFace& face = p.pending[i];
     if (!face.read) return;
-    face.fitted = p.faces[i].fitToLimits();
-    if (!face.fitted) return;
-    chooseTransferFormat(p.faces[i].image, p.compress, face.format);
-    if (p.mipmapped) face.chain = makeMipChain(p.faces[i].image);
+    Texture& texture = p.faces[i];
+    face.fitted = texture.fitToLimits();
+    if (!face.fitted) return releaseLevels(texture.readAheadLevels);
+    chooseTransferFormat(texture.image, p.compress, face.format);
+    if (p.mipmapped)
+        face.chain = lowerLevelsOf(texture.image, texture.readAheadLevels);
+    else
+        releaseLevels(texture.readAheadLevels);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void Texture::release() {
     freeText(path);
     freeText(extension);
     releasePixels(image);
+    releaseLevels(readAheadLevels);
 }
 
 bool Texture::loadImage(const char* file) {
@@ -29,17 +30,24 @@ bool Texture::loadImage(const char* file) {
     if (!file) return false;
     char lowercased[5];
     extensionOf(file, lowercased);
-    image = readTexturePicture(file, lowercased);
+    image = readTexturePicture(file, lowercased, &readAheadLevels);
     return image.pixels != nullptr;
 }
 
 bool Texture::fitToLimits() { return fitToPowerOfTwo(image, glCaps.maxTextureSize); }
 
 bool Texture::upload2D(bool repeat, int filterMode, bool compress) {
-    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) return false;
+    if (!image.pixels || !hasTransferFormat(image.bytesPerPixel)) {
+        releaseLevels(readAheadLevels);
+        return false;
+    }
     TransferFormat format;
     chooseTransferFormat(image, compress, format);
-    return upload2DPrepared(repeat, filterMode, format, nullptr);
+    // Without the read-ahead's levels the upload makes them itself.
+    std::uint8_t* chain = takeLevelsFor(readAheadLevels, image);
+    const bool uploaded2D = upload2DPrepared(repeat, filterMode, format, chain);
+    delete[] chain;
+    return uploaded2D;
 }
 
 bool Texture::upload2DPrepared(bool repeat, int filterMode, const TransferFormat& format,

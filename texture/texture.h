@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "image/image.h"
+#include "texture/read_ahead_levels.h"
 #include "platform/win32.h"  // first: GL's headers keep its calling-convention macros
 #include "platform/gl/gl_api.h"
 
@@ -61,6 +62,9 @@ public:
                         const char* dumpPath, bool keepPixels);
 
     Image image;
+    // The lower levels the read-ahead made for `image` as loadImage took it;
+    // upload2D uses them while they are still the picture's own.
+    ReadAheadLevels readAheadLevels;
     GLuint textureId = 0;
     char* path = nullptr;       // last file loaded; a cube map's directory
     char* extension = nullptr;  // a cube map's face file extension

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "image/bmp_writer.h"
+#include "texture/mip_chain.h"
 #include "texture/picture_prefetch.h"
+#include "texture/texture_upload.h"
 
 namespace {
 
@@ -83,6 +85,39 @@ TEST_F(PicturePrefetchTest, EachFileIsHandedOutAsOftenAsAnnouncedEachLoaderItsOw
     releasePixels(first);
     releasePixels(second);
     releasePixels(onlyB);
+}
+
+// Asked for, every use of a power-of-two picture comes with its own copy of
+// the picture's lower levels, the levels the upload would make; a picture of
+// other sides comes without, and so does a use whose loader does not ask.
+TEST_F(PicturePrefetchTest, LowerLevelsComeWithEveryUseOfAPowerOfTwoPicture) {
+    const std::string a = file("a.bmp"), b = file("b.bmp");
+    PicturePrefetch::Request requests[] = {{a.c_str(), 1, nullptr, 0, true}, {b.c_str(), 3, nullptr, 0, true}};
+    prefetch.start(requests, 2);
+
+    Image oddSides;
+    ReadAheadLevels oddLevels;
+    ASSERT_TRUE(prefetch.take(a.c_str(), oddSides, &oddLevels));
+    EXPECT_EQ(oddLevels.chain, nullptr) << "3 x 2 is fitted before its levels are made";
+
+    Image pictures[2];
+    ReadAheadLevels levels[2];
+    for (int use = 0; use < 2; ++use) ASSERT_TRUE(prefetch.take(b.c_str(), pictures[use], &levels[use]));
+    Image third;
+    ASSERT_TRUE(prefetch.take(b.c_str(), third)) << "a loader that takes no levels";
+    ASSERT_NE(levels[0].chain, levels[1].chain);
+    std::uint8_t* made = makeMipChain(pictures[0]);
+    ASSERT_NE(made, nullptr);
+    const std::size_t bytes = mipChainBytes(4, 4, 3);
+    for (int use = 0; use < 2; ++use) {
+        ASSERT_NE(levels[use].chain, nullptr) << use;
+        EXPECT_EQ(std::memcmp(levels[use].chain, made, bytes), 0) << use;
+        std::uint8_t* taken = takeLevelsFor(levels[use], pictures[use]);
+        EXPECT_NE(taken, nullptr) << use << ": the levels belong to the picture handed out with them";
+        delete[] taken;
+    }
+    delete[] made;
+    for (Image* picture : {&oddSides, &pictures[0], &pictures[1], &third}) releasePixels(*picture);
 }
 
 // A file that gives no picture is handed out empty, as reading it would give.
