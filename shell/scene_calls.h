@@ -6,7 +6,8 @@
 class Scene;
 
 // Starts decoding the Scene's files on worker threads, to be taken by the
-// next set-up; the shell calls it as soon as it knows a Scene will be built.
+// next set-up; the shell calls it once the window that the Scene will draw
+// into exists.
 void readSceneFilesAhead();
 // Joins those threads and frees what no set-up took (nothing to do after a
 // set-up, which does so itself).

@@ -35,8 +35,9 @@ void releaseScene() {
     shellState.currentScene = nullptr;
 }
 
-// The Scene's files are decoded while the window and the context are made;
-// a set-up takes them, and an opening that fails before it frees them.
+// The Scene's files are decoded while the context is made and the splash is
+// drawn (the window starts the reading); a set-up takes them, and an opening
+// that fails before it frees them.
 bool openWindow() {
     const bool opened = createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
     stopReadingSceneFiles();
@@ -51,7 +52,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     shellState.instanceHandle = instance;
     findDataFolder();
     const bool ask = loadSettings();
-    readSceneFilesAhead();
     if (ask) askFullscreen();
     startupStep("settings");
     if (!openWindow()) return FAILED_TO_OPEN;
@@ -86,7 +86,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
         if (keyState.keys[VK_F1]) {
             keyState.keys[VK_F1] = 0;
-            readSceneFilesAhead();
             releaseScene();
             killGLWindow();
             settings.fullscreen = !settings.fullscreen;

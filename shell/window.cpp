@@ -125,6 +125,9 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
                        nullptr);
     if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.");
     startupStep("window");
+    // Decoding once the window exists: begun earlier it competes with the
+    // making of the window (the loading of the driver) and delays the splash.
+    readSceneFilesAhead();
 
     shellState.deviceContext = GetDC(shellState.windowHandle);
     if (!shellState.deviceContext) return failAfterTearDown("Nejde vytvorit GL Device Context.");

@@ -1,5 +1,5 @@
 // Pictures read ahead on worker threads, so that decoding needs no GL and
-// runs while the window and the context are made; the texture operations
+// runs while the context is made and the splash drawn; the texture operations
 // then take the pictures here instead of reading the files themselves.
 //
 // Each file has its own std::thread. The main thread joins a file's thread

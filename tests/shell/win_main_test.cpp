@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -208,7 +209,7 @@ TEST_F(WinMainTest, F1TogglesBothWaysAndKeyStateSurvives) {
     EXPECT_EQ(keyState.keys[static_cast<int>('W')], 1) << "held keys survive the toggles";
     EXPECT_EQ(countOf("createScene"), 3u);
     EXPECT_EQ(sceneprobe::alive(), 0);
-    EXPECT_EQ(sceneprobe::readAheadsStarted(), (std::vector<int>{0, 1, 2})) << "each before its window";
+    EXPECT_EQ(sceneprobe::readAheadsStarted(), (std::vector<int>{1, 2, 3})) << "each once its window exists";
     EXPECT_EQ(sceneprobe::readAheadsStopped(), 3) << "each reading ended after its opening";
     EXPECT_EQ(countOf("renderScene"), countOf("SwapBuffers") + 1);
     // Every frame drew into the Scene of the window that existed then.
@@ -242,7 +243,7 @@ TEST_F(WinMainTest, FailedReopeningEndsAtOnce) {
     EXPECT_EQ(win32double::callNames().back(), "MessageBox");
     EXPECT_EQ(countOf("renderScene"), 1u);
     EXPECT_EQ(sceneprobe::alive(), 0);
-    EXPECT_EQ(sceneprobe::readAheadsStarted(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(sceneprobe::readAheadsStarted(), (std::vector<int>{1})) << "no window, no reading";
     EXPECT_EQ(sceneprobe::readAheadsStopped(), 2) << "the failed reopening ends its reading too";
 }
 
@@ -327,7 +328,10 @@ TEST_F(WinMainTest, FailedFirstOpeningEndsWithoutLoopAndStatusOne) {
         ASSERT_EQ(boxes.size(), c.declineWindow ? 3u : 1u);
         EXPECT_EQ(boxes.back().text, c.lastText);
         EXPECT_EQ(sceneprobe::alive(), 0);
-        EXPECT_EQ(sceneprobe::readAheadsStarted(), (std::vector<int>{0}));
+        // A reading starts once the window is made, and is ended either way.
+        const bool windowMade =
+            c.failing ? std::strcmp(c.failing, "wglCreateContext") == 0 : !c.declineWindow;
+        EXPECT_EQ(sceneprobe::readAheadsStarted(), windowMade ? std::vector<int>{1} : std::vector<int>{});
         EXPECT_EQ(sceneprobe::readAheadsStopped(), 1) << "the failed opening ends the reading";
     }
 }
