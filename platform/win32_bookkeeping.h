@@ -6,6 +6,7 @@
 // context) stays in the back-end.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,34 @@ inline BOOL setPixelFormat(bool deviceContextValid, int format, bool& pixelForma
     if (!deviceContextValid || format != 1 || pixelFormatSet) return FALSE;
     pixelFormatSet = true;
     return TRUE;
+}
+
+// A handle is a number that names one window (or context) of the process's
+// life: never null, never given to a later one, and accepted only while what
+// it names exists. So a stale handle is refused instead of followed. `kind`
+// keeps windows, device contexts and contexts apart.
+template <typename H>
+H handleFor(unsigned kind, unsigned generation) {
+    return reinterpret_cast<H>((static_cast<std::uintptr_t>(kind) << 28) | ((generation & 0xFFFFFFu) << 4));
+}
+
+// A queued message as PeekMessage hands it out.
+inline MSG queuedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = time;
+    return msg;
+}
+
+// DispatchMessage: the window's procedure gets the messages of that window;
+// WM_QUIT and any other window's messages go nowhere.
+inline LRESULT dispatchMessage(const MSG* msg, WNDPROC procedure, HWND window) {
+    if (!msg || msg->message == WM_QUIT) return 0;
+    if (!procedure || msg->hwnd != window) return 0;
+    return procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 }  // namespace win32subset

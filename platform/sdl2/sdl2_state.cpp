@@ -6,7 +6,6 @@
 // process. What it lacks: more than one display and more than one window.
 #include "platform/sdl2/sdl2_state.h"
 
-#include <cstdint>
 #include <cstdio>
 
 namespace sdl2 {
@@ -74,15 +73,7 @@ RECT frameFor(DWORD style) {
     return RECT{0, 0, 0, 0};
 }
 
-// A handle is a number that names one window (or context) of the process's
-// life: never null, never given to a later one, and accepted only while what
-// it names exists. So a stale handle is refused instead of followed.
-namespace {
-template <typename H>
-H handleFor(unsigned kind, unsigned generation) {
-    return reinterpret_cast<H>((static_cast<std::uintptr_t>(kind) << 28) | ((generation & 0xFFFFFFu) << 4));
-}
-}  // namespace
+using win32subset::handleFor;
 
 HWND windowHandle() { return state().window ? handleFor<HWND>(1, state().windowGeneration) : nullptr; }
 
@@ -95,13 +86,7 @@ HDC deviceContextHandle() { return handleFor<HDC>(2, state().windowGeneration); 
 HGLRC contextHandle() { return handleFor<HGLRC>(3, state().contextGeneration); }
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG msg{};
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = SDL_GetTicks();
-    state().queue.push_back(msg);
+    state().queue.push_back(win32subset::queuedMessage(window, message, wParam, lParam, SDL_GetTicks()));
 }
 
 }  // namespace sdl2

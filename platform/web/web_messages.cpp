@@ -26,10 +26,7 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeFlags) {
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
-    if (!msg || msg->message == WM_QUIT) return 0;
-    WNDPROC procedure = state().windowProcedure;
-    if (!procedure || msg->hwnd != windowHandle()) return 0;
-    return procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return win32subset::dispatchMessage(msg, state().windowProcedure, windowHandle());
 }
 
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -5,7 +5,6 @@
 // more than one window.
 #include "platform/web/web_state.h"
 
-#include <cstdint>
 
 #include <emscripten.h>
 
@@ -18,12 +17,7 @@ State& state() {
 
 const char* canvasSelector() { return "#embm-canvas"; }
 
-namespace {
-template <typename H>
-H handleFor(unsigned kind, unsigned generation) {
-    return reinterpret_cast<H>((static_cast<std::uintptr_t>(kind) << 28) | ((generation & 0xFFFFFFu) << 4));
-}
-}  // namespace
+using win32subset::handleFor;
 
 HWND windowHandle() { return state().window ? handleFor<HWND>(1, state().windowGeneration) : nullptr; }
 
@@ -34,13 +28,7 @@ HDC deviceContextHandle() { return handleFor<HDC>(2, state().windowGeneration); 
 HGLRC contextHandle() { return handleFor<HGLRC>(3, state().contextGeneration); }
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG msg{};
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = static_cast<DWORD>(emscripten_get_now());
-    state().queue.push(msg);
+    state().queue.push(win32subset::queuedMessage(window, message, wParam, lParam, static_cast<DWORD>(emscripten_get_now())));
 }
 
 }  // namespace web

@@ -3,7 +3,6 @@
 // same messages in the same order for every file missing or broken, and no
 // decoding thread left once the set-up is over.
 #define EMBM_GL_NO_MACROS
-#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,17 +19,9 @@
 #include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/support/process_threads.h"
 
 namespace {
-
-int threadsOfThisProcess() {
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
-}
 
 // A decoding thread ends once its file is decoded, joined or not.
 bool waitForThreads(int count) {

@@ -2,7 +2,6 @@
 // own for each loader, the fallback read only for a file that gives no
 // picture, and nothing left to take (and no thread joinable) once finished.
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "image/bmp_writer.h"
 #include "texture/mip_chain.h"
 #include "texture/picture_prefetch.h"
+#include "tests/support/process_threads.h"
 #include "texture/texture_upload.h"
 
 namespace {
@@ -174,15 +174,6 @@ TEST_F(PicturePrefetchTest, FinishAndRestartLeaveNothingToTake) {
     EXPECT_EQ(prefetch.runningThreads(), 0);
     EXPECT_FALSE(prefetch.take(b.c_str(), image));
     EXPECT_EQ(image.pixels, nullptr);
-}
-
-int threadsOfThisProcess() {
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
 }
 
 // The texture operations take from the active read-ahead first: a file
