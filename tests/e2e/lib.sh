@@ -308,6 +308,37 @@ e2e_measure_hold() {
     e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
 }
 
+# e2e_press KEY: the key held for HOLD seconds, so that frames see it.
+e2e_press() {
+    xdotool keydown "$1"
+    sleep "$HOLD"
+    xdotool keyup "$1"
+}
+
+# e2e_place_camera WINDOW [short]: a view that does not depend on where the
+# cursor was: the 3ds mouse mode (C) frees the cursor, R resets the camera
+# (orbit distance 3, looking down -Z); then, unless `short`, two wheel
+# notches move it two units farther out and a drag with the left button
+# turns it left and up, so that the cube shows three faces.
+e2e_place_camera() {
+    e2e_press c
+    xdotool mousemove --window "$1" 400 300
+    sleep "$HOLD"
+    e2e_press r
+    [ "${2:-}" = short ] && return 0
+    local notch
+    for notch in 1 2; do
+        xdotool click 5
+        sleep "$HOLD"
+    done
+    xdotool mousedown 1
+    sleep "$HOLD"
+    xdotool mousemove_relative -- -80 -50
+    sleep "$HOLD"
+    xdotool mouseup 1
+    sleep "$HOLD"
+}
+
 # Waits for the program's end and compares its exit status.
 e2e_expect_exit() {
     local expected=$1 timeout=${2:-$E2E_TIMEOUT} start=$SECONDS

@@ -12,13 +12,6 @@ CHECKER=$2
 GALLERY=${3:-}
 HOLD=${E2E_HOLD:-0.6}   # seconds a key is held: longer than a frame
 
-# A press held across at least one frame, then released.
-press() {
-    xdotool keydown "$1"
-    sleep "$HOLD"
-    xdotool keyup "$1"
-}
-
 e2e_start_xvfb 1024x768x24
 e2e_make_workdir "width = 800" "height = 600" "colorbit = 24" "fullscreen = no" "language = 0" \
     "renderableTexture = 256" "filterForCubeMap = 3"
@@ -30,23 +23,9 @@ e2e_program_running || e2e_fail "the program ended after opening its window"
 # Frames run, and every later press is held for several of them.
 e2e_measure_hold
 
-# A view that does not depend on where the cursor was: the 3ds mouse mode
-# (C) frees the cursor, R resets the camera (orbit distance 3, looking down
-# -Z), two wheel notches move it two units farther out, and a drag with the
-# left button turns it left and up, so that the cube shows three faces.
-press c
-xdotool mousemove --window "$window" 400 300
-press r
-for notch in 1 2; do
-    xdotool click 5
-    sleep "$HOLD"
-done
-xdotool mousedown 1
-sleep "$HOLD"
-xdotool mousemove_relative -- -80 -50
-sleep "$HOLD"
-xdotool mouseup 1
-sleep "$HOLD"
+# A view that does not depend on where the cursor was, the cube showing
+# three faces.
+e2e_place_camera "$window"
 
 # The program starts in phase 8, so picture k shows phase (7 + k) mod 11 + 1.
 pictures=()
@@ -56,7 +35,7 @@ for k in $(seq 0 10); do
     e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
     sleep 0.3  # the file is complete once the frame that wrote it has ended
     pictures[$(((7 + k) % 11 + 1))]="$E2E_WORKDIR/$name"
-    press space
+    e2e_press space
 done
 [ ! -e "$E2E_WORKDIR/screen011.bmp" ] || e2e_fail "more pictures than F12 presses"
 

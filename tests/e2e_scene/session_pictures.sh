@@ -21,12 +21,6 @@ HOLD=${E2E_HOLD:-0.6}
 TITLE='^Environment mapped bump mapping \(EMBM\)$'
 mkdir -p "$OUTPUT"
 
-press() {
-    xdotool keydown "$1"
-    sleep "$HOLD"
-    xdotool keyup "$1"
-}
-
 shots=0
 # F12 (or F11) until the next picture exists; copied to OUTPUT/$2.
 picture() {
@@ -72,33 +66,18 @@ rm -f "$E2E_WORKDIR/screen000.bmp"
 HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
 e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
 
-press c
-xdotool mousemove --window "$window" 400 300
-sleep "$HOLD"
-press r
 # The short session stays at the reset view: no pointer events to lose.
-[ "${SESSION:-}" = short ] || for notch in 1 2; do
-    xdotool click 5
-    sleep "$HOLD"
-done
-if [ "${SESSION:-}" != short ]; then
-    xdotool mousedown 1
-    sleep "$HOLD"
-    xdotool mousemove_relative -- -80 -50
-    sleep "$HOLD"
-    xdotool mouseup 1
-    sleep "$HOLD"
-fi
+e2e_place_camera "$window" "${SESSION:-}"
 
 if [ "${SESSION:-}" = short ]; then
     picture F12 phase08.bmp
 else
     for k in $(seq 0 10); do
         picture F12 "$(printf 'phase%02d.bmp' $(((7 + k) % 11 + 1)))"
-        press space
+        e2e_press space
     done
     picture F11 spheremap.bmp
-    press m
+    e2e_press m
     picture F12 bumpier.bmp
     window=$(toggle "$window")
     picture F12 fullscreen.bmp

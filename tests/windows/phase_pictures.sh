@@ -12,12 +12,6 @@ OUTPUT=$1
 shift
 HOLD=${E2E_HOLD:-0.6}
 
-press() {
-    xdotool keydown "$1"
-    sleep "$HOLD"
-    xdotool keyup "$1"
-}
-
 e2e_start_xvfb 1024x768x24
 e2e_make_workdir "width = 800" "height = 600" "colorbit = 24" "fullscreen = no" "language = 0" \
     "renderableTexture = 256" "filterForCubeMap = 3"
@@ -31,20 +25,7 @@ e2e_measure_hold
 # Then, as tests/e2e_scene/phases.sh does, two wheel notches take the camera
 # two units farther out and a drag with the left button turns it left and
 # up, so that the cube shows three faces and differs from the square.
-press c
-xdotool mousemove --window "$window" 400 300
-sleep "$HOLD"
-press r
-for notch in 1 2; do
-    xdotool click 5
-    sleep "$HOLD"
-done
-xdotool mousedown 1
-sleep "$HOLD"
-xdotool mousemove_relative -- -80 -50
-sleep "$HOLD"
-xdotool mouseup 1
-sleep "$HOLD"
+e2e_place_camera "$window"
 
 # Phase, then the spaces that lead to the next phase taken.
 shots=(8 3 11 1 1 2 3 1 4 0)
@@ -57,7 +38,7 @@ for ((i = 0; i < ${#shots[@]}; i += 2)); do
     e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
     sleep 0.3  # the file is complete once the frame that wrote it has ended
     cp "$E2E_WORKDIR/$name" "$(printf '%s/phase%02d.bmp' "$OUTPUT" "$phase")"
-    for ((n = 0; n < ${shots[i + 1]}; ++n)); do press space; done
+    for ((n = 0; n < ${shots[i + 1]}; ++n)); do e2e_press space; done
     k=$((k + 1))
 done
 
