@@ -1,16 +1,93 @@
-# embm_object_library(<target> <folder>): every .cpp of the folder (not of its
-# sub-folders) becomes one object library that sees the project root as its
-# include directory.
-function(embm_object_library target folder)
+include(${CMAKE_CURRENT_LIST_DIR}/rooms.cmake)
+
+# The rooms a room's headers may reach: itself, the rooms it includes and
+# theirs, since a header of a lower room includes the rooms below that one.
+function(embm_room_reach room out)
+  set(reach ${room})
+  set(queue ${EMBM_ROOM_${room}_INCLUDES})
+  while(queue)
+    list(POP_FRONT queue next)
+    if(NOT next IN_LIST reach)
+      list(APPEND reach ${next})
+      list(APPEND queue ${EMBM_ROOM_${next}_INCLUDES})
+    endif()
+  endwhile()
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# embm_room_include_dir(<room> <out>): a folder of the build tree that holds a
+# link to each room the room reaches and to no other, its include directory in
+# place of the repository root, so that an include of a room above does not
+# compile.
+function(embm_room_include_dir room out)
+  set(dir ${CMAKE_BINARY_DIR}/rooms/${room})
+  file(MAKE_DIRECTORY ${dir})
+  embm_room_reach(${room} reach)
+  foreach(other IN LISTS EMBM_ROOMS)
+    set(link ${dir}/${other})
+    if(other IN_LIST reach)
+      if(NOT EXISTS ${link})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${other} ${link} SYMBOLIC)
+      endif()
+    elseif(IS_SYMLINK ${link})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# The sources of a folder: every .cpp in it (not in its sub-folders); a folder
+# without code yet gives an empty file.
+function(embm_folder_sources target folder out)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
-    # A folder without code yet still makes a (empty) library.
     set(sources ${CMAKE_BINARY_DIR}/empty/${target}.cpp)
     file(WRITE ${sources} "")
   endif()
+  # A file on the exception list still sees the whole tree.
+  foreach(file IN LISTS EMBM_ROOM_EXCEPTIONS)
+    if(${PROJECT_SOURCE_DIR}/${file} IN_LIST sources)
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
+    endif()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The library that stands for a room when a room above links it: the GL
+# binding for platform/, whose other folders are back-ends an executable
+# chooses.
+function(embm_room_target room out)
+  if(room STREQUAL platform)
+    set(${out} embm_platform_gl PARENT_SCOPE)
+  else()
+    set(${out} embm_${room} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# embm_room_library(<target> <folder>): the folder's code as a static library
+# that sees only the rooms its room may include and links the libraries of
+# exactly those rooms.
+function(embm_room_library target folder)
+  string(REGEX REPLACE "/.*" "" room ${folder})
+  embm_folder_sources(${target} ${folder} sources)
+  add_library(${target} STATIC ${sources})
+  embm_room_include_dir(${room} dir)
+  target_include_directories(${target} PRIVATE ${dir})
+  foreach(below IN LISTS EMBM_ROOM_${room}_INCLUDES)
+    embm_room_target(${below} below_target)
+    target_link_libraries(${target} PUBLIC ${below_target})
+  endforeach()
+endfunction()
+
+# embm_object_library(<target> <folder>): a back-end of platform/ (or another
+# folder linked into one executable only) as an object library, with the
+# include directory of its room.
+function(embm_object_library target folder)
+  string(REGEX REPLACE "/.*" "" room ${folder})
+  embm_folder_sources(${target} ${folder} sources)
   add_library(${target} OBJECT ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC OpenGL::GLU)
+  embm_room_include_dir(${room} dir)
+  target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 
 # embm_test(<name> SOURCES ... LIBS ... [GL] [LABELS ...])

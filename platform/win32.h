@@ -1,9 +1,10 @@
 // The Win32 names the shell, the scene and the camera use.
 //
 // On Windows this is <windows.h> itself. Elsewhere it declares just the subset
-// that the program calls; platform/sdl2 implements it over SDL2 for the real
-// program, and platform/double implements a scripted, recording stand-in for
-// the tests. The values of the constants are those of the Windows SDK.
+// that the program calls, and three back-ends implement it: platform/sdl2 over
+// SDL2 for the program on Linux, platform/web over the browser for the page,
+// and platform/double, a scripted, recording stand-in for the tests (the
+// frame benchmark has a quiet one of its own, bench/frame/quiet_win32.cpp). The values of the constants are those of the Windows SDK.
 #pragma once
 
 #ifdef _WIN32
@@ -340,5 +341,9 @@ DWORD timeGetTime();
 // GetCurrentDirectory then answers the size needed, terminator included.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
+
+// The program's entry, defined by the shell; the back-end's main calls it as
+// Windows does (there <windows.h> declares it).
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 #endif

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "shell/win_main.h"
+#include "platform/win32.h"
 
 int main(int argc, char** argv) {
     static char instance;  // any distinct value names the program instance

@@ -8,7 +8,7 @@
 
 
 #include "platform/web/address_settings.h"
-#include "shell/win_main.h"
+#include "platform/win32.h"
 
 EM_JS(void, embmAddressQuery, (char* buffer, int capacity), { stringToUTF8(location.search || "", buffer, capacity); });
 EM_JS(void, embmStopped, (int status), { embmPage.stopped(status); });
