@@ -7,6 +7,7 @@
 
 #include "bench/reference/reference_gl.h"
 #include "bench/reference/reference_meshes.h"
+#include "math/gl_matrices.h"
 
 namespace {
 
@@ -17,30 +18,6 @@ const float CUBE_HALF_SIZE = 0.75f;
 const float SKYBOX_HALF_SIZE = 10.0f;
 const float TEXT_WIDTH = 800.0f;
 const float TEXT_HEIGHT = 600.0f;
-
-Matrix4 ortho(float l, float r, float b, float t, float n, float f) {
-    Matrix4 m;
-    m.m[0] = 2.0f / (r - l);
-    m.m[5] = 2.0f / (t - b);
-    m.m[10] = -2.0f / (f - n);
-    m.m[12] = -(r + l) / (r - l);
-    m.m[13] = -(t + b) / (t - b);
-    m.m[14] = -(f + n) / (f - n);
-    return m;
-}
-
-// As gluPerspective makes it.
-Matrix4 perspective(double fovyDegrees, double aspect, double n, double f) {
-    const double cotangent = 1.0 / std::tan(fovyDegrees * 3.14159265358979323846 / 360.0);
-    Matrix4 m;
-    m.m[0] = static_cast<float>(cotangent / aspect);
-    m.m[5] = static_cast<float>(cotangent);
-    m.m[10] = static_cast<float>(-(f + n) / (f - n));
-    m.m[11] = -1.0f;
-    m.m[14] = static_cast<float>(-2.0 * n * f / (f - n));
-    m.m[15] = 0.0f;
-    return m;
-}
 
 const char* const UNIFORM_NAMES[] = {"modelview", "projection", "transform", "tint", "rotatedProjection", "eyeOffset"};
 
@@ -153,8 +130,8 @@ ReferenceScene::ReferenceScene(ReferenceContext& window, float bumpiness) : wind
                           reinterpret_cast<const void*>(offsetof(GlyphVertex, s)));
     glBindVertexArray(0);
 
-    perspective_ = perspective(45.0, static_cast<double>(window_.width()) / window_.height(), 0.1, 100.0);
-    screen_ = ortho(0.0f, TEXT_WIDTH, 0.0f, TEXT_HEIGHT, -1.0f, 1.0f);
+    perspective_ = perspectiveMatrix(45.0, static_cast<double>(window_.width()) / window_.height(), 0.1, 100.0);
+    screen_ = orthoMatrix(0.0f, TEXT_WIDTH, 0.0f, TEXT_HEIGHT, -1.0f, 1.0f);
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
@@ -211,7 +188,7 @@ void ReferenceScene::renderSphereMap(const ReferenceView& camera) {
     // orthographic projection that fits it into the square.
     Matrix4 rotation;
     rotation.setRotationRows(camera.right, camera.up, -camera.forward);
-    const Matrix4 rotatedProjection = multiply(ortho(-1, 1, -1, 1, -1, 200), rotation);
+    const Matrix4 rotatedProjection = multiply(orthoMatrix(-1, 1, -1, 1, -1, 200), rotation);
     // The view's translation turned back by the true inverse: the camera's
     // frame need not be orthonormal to the last digit, and 200 units
     // magnify what a transpose would miss.

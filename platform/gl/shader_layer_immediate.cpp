@@ -243,8 +243,8 @@ void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 // --- matrices ----------------------------------------------------------------
 
-Mat4 fromFloats(const GLfloat* m) {
-    Mat4 r;
+Matrix4 fromFloats(const GLfloat* m) {
+    Matrix4 r;
     std::memcpy(r.m, m, sizeof r.m);
     return r;
 }
@@ -252,7 +252,7 @@ Mat4 fromFloats(const GLfloat* m) {
 void EMBM_GLAPI layerMatrixMode(GLenum mode) {
     if (!layer.matrices.setMode(mode)) recordError(GL_INVALID_ENUM);
 }
-void EMBM_GLAPI layerLoadIdentity() { layer.matrices.load(identityMatrix()); }
+void EMBM_GLAPI layerLoadIdentity() { layer.matrices.load(Matrix4{}); }
 void EMBM_GLAPI layerLoadMatrixf(const GLfloat* m) { layer.matrices.load(fromFloats(m)); }
 void EMBM_GLAPI layerMultMatrixf(const GLfloat* m) { layer.matrices.multiply(fromFloats(m)); }
 void EMBM_GLAPI layerPushMatrix() {
@@ -277,7 +277,7 @@ void EMBM_GLAPI layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear,
 // --- the program of a draw ---------------------------------------------------
 
 void buildKey() {
-    using namespace standin;
+    using namespace texenv;
     ProgramKey& key = layer.key;
     std::memset(&key, 0, sizeof key);
     FormatClass formats[MAX_UNITS] = {};
@@ -297,7 +297,7 @@ void buildKey() {
 void sendUniforms(Program& p) {
     MatrixStacks& m = layer.matrices;
     if (p.modelviewSerial != m.modelviewSerial || p.projectionSerial != m.projectionSerial) {
-        const Mat4 mvp = multiplyMatrices(m.projection(), m.modelview());
+        const Matrix4 mvp = multiply(m.projection(), m.modelview());
         glDriver.glUniformMatrix4fv(p.projection, 1, GL_FALSE, mvp.m);
     }
     if (p.modelviewSerial != m.modelviewSerial) {

@@ -1,31 +1,17 @@
 // The matrix stacks of the fixed pipeline as the shader layer keeps them:
-// modelview, projection and one texture matrix per unit, column-major like
-// GL, with every matrix call the program makes. Pure arithmetic, no GL.
+// modelview, projection and one texture matrix per unit, each a Matrix4
+// (math/gl_matrices.h builds the matrices of the calls). Pure arithmetic, no
+// GL.
 #pragma once
 
 #include <cstdint>
 
+#include "math/gl_matrices.h"
+#include "math/matrix4.h"
+
 namespace shaderlayer {
 
 constexpr int LAYER_UNITS = 4;  // texture units the layer offers
-
-struct Mat4 {
-    float m[16];
-};
-
-Mat4 identityMatrix();
-// a * b, as glMultMatrix multiplies the current matrix a by b.
-Mat4 multiplyMatrices(const Mat4& a, const Mat4& b);
-Mat4 translationMatrix(float x, float y, float z);
-Mat4 scalingMatrix(float x, float y, float z);
-// glRotatef: degrees about (x, y, z), which need not be of unit length.
-Mat4 rotationMatrix(float degrees, float x, float y, float z);
-Mat4 orthoMatrix(double l, double r, double b, double t, double n, double f);
-// gluPerspective's matrix.
-Mat4 perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
-// The inverse transpose of the upper 3 x 3 (column-major, 9 values), which
-// turns object normals into eye normals; the identity for a singular matrix.
-void normalMatrix(const Mat4& modelview, float out[9]);
 
 enum class StackError { None, Overflow, Underflow };
 
@@ -33,9 +19,9 @@ enum class StackError { None, Overflow, Underflow };
 template <int Depth>
 class MatrixStack {
 public:
-    MatrixStack() { items_[0] = identityMatrix(); }
-    Mat4& top() { return items_[depth_]; }
-    const Mat4& top() const { return items_[depth_]; }
+    MatrixStack() = default;
+    Matrix4& top() { return items_[depth_]; }
+    const Matrix4& top() const { return items_[depth_]; }
     StackError push() {
         if (depth_ + 1 >= Depth) return StackError::Overflow;
         items_[depth_ + 1] = items_[depth_];
@@ -50,7 +36,7 @@ public:
     int depth() const { return depth_ + 1; }
 
 private:
-    Mat4 items_[Depth];
+    Matrix4 items_[Depth];
     int depth_ = 0;
 };
 
@@ -65,21 +51,21 @@ public:
     unsigned glMode() const;
     void setActiveUnit(int unit) { unit_ = unit; }
 
-    const Mat4& current() const;
-    void load(const Mat4& m);
-    void multiply(const Mat4& m);
+    const Matrix4& current() const;
+    void load(const Matrix4& m);
+    void multiply(const Matrix4& m);
     StackError push();
     StackError pop();
 
-    const Mat4& modelview() const { return modelview_.top(); }
-    const Mat4& projection() const { return projection_.top(); }
-    const Mat4& texture(int unit) const { return texture_[unit].top(); }
+    const Matrix4& modelview() const { return modelview_.top(); }
+    const Matrix4& projection() const { return projection_.top(); }
+    const Matrix4& texture(int unit) const { return texture_[unit].top(); }
     int depth(unsigned glMode) const;
 
     std::uint32_t modelviewSerial = 1, projectionSerial = 1, textureSerial = 1;
 
 private:
-    Mat4& currentMutable();
+    Matrix4& currentMutable();
     void changed();
 
     Mode mode_ = MODELVIEW;

@@ -26,7 +26,7 @@ Call mode(GLenum m) {
     return {[m] { glDriver.glMatrixMode(m); }, [m](MatrixStacks& s) { s.setMode(m); return StackError::None; }};
 }
 Call identity() {
-    return {[] { glDriver.glLoadIdentity(); }, [](MatrixStacks& s) { s.load(identityMatrix()); return StackError::None; }};
+    return {[] { glDriver.glLoadIdentity(); }, [](MatrixStacks& s) { s.load(Matrix4{}); return StackError::None; }};
 }
 Call translate(float x, float y, float z) {
     return {[=] { glDriver.glTranslatef(x, y, z); },
@@ -50,11 +50,11 @@ Call perspective(double fovy, double aspect, double n, double f) {
 }
 Call load(const std::vector<float>& m) {
     return {[m] { glDriver.glLoadMatrixf(m.data()); },
-            [m](MatrixStacks& s) { Mat4 x; std::copy(m.begin(), m.end(), x.m); s.load(x); return StackError::None; }};
+            [m](MatrixStacks& s) { Matrix4 x; std::copy(m.begin(), m.end(), x.m); s.load(x); return StackError::None; }};
 }
 Call multiply(const std::vector<float>& m) {
     return {[m] { glDriver.glMultMatrixf(m.data()); },
-            [m](MatrixStacks& s) { Mat4 x; std::copy(m.begin(), m.end(), x.m); s.multiply(x); return StackError::None; }};
+            [m](MatrixStacks& s) { Matrix4 x; std::copy(m.begin(), m.end(), x.m); s.multiply(x); return StackError::None; }};
 }
 Call push() { return {[] { glDriver.glPushMatrix(); }, [](MatrixStacks& s) { return s.push(); }}; }
 Call pop() { return {[] { glDriver.glPopMatrix(); }, [](MatrixStacks& s) { return s.pop(); }}; }
@@ -160,7 +160,7 @@ TEST(ShaderLayerMatrices, StacksOverflowAtMesasDepths) {
 // The normal matrix turns normals so that they stay perpendicular to the
 // transformed surface: n' . (M t) = n . t for every tangent t.
 TEST(ShaderLayerMatrices, NormalMatrixKeepsNormalsPerpendicular) {
-    Mat4 m = multiplyMatrices(rotationMatrix(33.0f, 0.2f, 1.0f, -0.4f), scalingMatrix(2.0f, 0.5f, 3.0f));
+    Matrix4 m = multiply(rotationMatrix(33.0f, 0.2f, 1.0f, -0.4f), scalingMatrix(2.0f, 0.5f, 3.0f));
     float n[9];
     normalMatrix(m, n);
     const float normal[3] = {0.3f, -0.5f, 0.81f};
@@ -172,7 +172,7 @@ TEST(ShaderLayerMatrices, NormalMatrixKeepsNormalsPerpendicular) {
     }
     EXPECT_NEAR(nn[0] * tt[0] + nn[1] * tt[1] + nn[2] * tt[2], 0.0f, 1e-5f);
     // For a rotation it is the rotation itself.
-    Mat4 r = rotationMatrix(50.0f, 1.0f, 2.0f, 3.0f);
+    Matrix4 r = rotationMatrix(50.0f, 1.0f, 2.0f, 3.0f);
     normalMatrix(r, n);
     for (int c = 0; c < 3; ++c)
         for (int row = 0; row < 3; ++row) EXPECT_NEAR(n[c * 3 + row], r.m[c * 4 + row], 1e-6f);
