@@ -9,7 +9,9 @@
 #include "platform/gl/standin_program_cache.h"
 #include "platform/gl/standin_program_text.h"
 #include "platform/gl/standin_texture_formats.h"
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
+
+using namespace texenv;
 
 using namespace standin;
 

@@ -10,7 +10,7 @@
 #include "platform/gl/shader_layer_matrices.h"
 #include "platform/gl/shader_layer_program_cache.h"
 #include "platform/gl/shader_layer_state.h"
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
 
 namespace shaderlayer {
 
@@ -18,7 +18,7 @@ namespace shaderlayer {
 struct TextureInfo {
     std::uint8_t known = 0;  // 1: level 0 was specified through the layer
     std::uint8_t layout = LAYOUT_RGBA;
-    std::uint8_t formatClass = standin::FORMAT_COLOR_ALPHA;
+    std::uint8_t formatClass = texenv::FORMAT_COLOR_ALPHA;
     std::uint8_t generateMipmap = 0;  // GL_GENERATE_MIPMAP_SGIS
     std::uint8_t cubeFaces = 0;       // faces whose level 0 is specified
     std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
@@ -53,7 +53,7 @@ struct LayerContext {
     float texcoord[LAYER_UNITS][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
 
     // Texture units.
-    standin::UnitState units[LAYER_UNITS];
+    texenv::UnitState units[LAYER_UNITS];
     float envColor[LAYER_UNITS][4] = {};
     std::uint8_t texgenMode[LAYER_UNITS][4] = {};  // TexGen per s, t, r, q
     bool texgenEnabled[LAYER_UNITS][4] = {};
@@ -110,7 +110,7 @@ extern LayerContext layer;
 void recordError(GLenum error);
 
 // Texture units, enables and environments (shader_layer.cpp).
-standin::FormatClass formatOfUnit(int unit);
+texenv::FormatClass formatOfUnit(int unit);
 void installUnitEntries();
 
 // Draws (shader_layer_immediate.cpp).

@@ -6,7 +6,7 @@
 
 #include "platform/gl/program_text_writer.h"
 
-using namespace standin;
+using namespace texenv;
 
 namespace shaderlayer {
 

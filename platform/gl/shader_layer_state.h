@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/gl/shader_layer_matrices.h"
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
 
 namespace shaderlayer {
 
@@ -20,7 +20,7 @@ enum Layout : std::uint8_t { LAYOUT_RGBA, LAYOUT_ALPHA_R, LAYOUT_LUMINANCE_R, LA
 enum TexGen : std::uint8_t { GEN_OFF, GEN_SPHERE_MAP, GEN_REFLECTION_MAP, GEN_NORMAL_MAP };
 
 struct ProgramKey {
-    standin::SetupKey combiners;
+    texenv::SetupKey combiners;
     std::uint8_t layout[LAYER_UNITS];
     std::uint8_t texgen[LAYER_UNITS][3];  // s, t, r; only units that sample
 };

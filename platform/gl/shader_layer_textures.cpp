@@ -13,7 +13,7 @@
 
 #include "platform/gl/shader_layer_context.h"
 
-using namespace standin;
+using namespace texenv;
 
 namespace shaderlayer {
 

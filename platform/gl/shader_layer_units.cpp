@@ -6,7 +6,7 @@
 
 #include "platform/gl/shader_layer_context.h"
 
-using namespace standin;
+using namespace texenv;
 
 namespace shaderlayer {
 

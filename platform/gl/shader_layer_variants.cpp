@@ -96,7 +96,7 @@ void buildPhaseVariants() {
     if (layer.driverUnits < 3) return;
     // What the replay changes, kept to be put back.
     const int activeUnit = layer.activeUnit;
-    standin::UnitState units[LAYER_UNITS];
+    texenv::UnitState units[LAYER_UNITS];
     std::memcpy(units, layer.units, sizeof units);
     std::uint8_t texgenMode[LAYER_UNITS][4];
     bool texgenEnabled[LAYER_UNITS][4];

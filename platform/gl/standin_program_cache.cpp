@@ -5,6 +5,8 @@
 
 #include "platform/gl/standin_program_text.h"
 
+using namespace texenv;
+
 namespace standin {
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gl/gl_api.h"
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
 
 namespace standin {
 
@@ -18,11 +18,11 @@ public:
     void forget();
 
     // Finds the program of `key` in the table (0: the driver rejected it).
-    bool find(const SetupKey& key, GLuint& program) const;
+    bool find(const texenv::SetupKey& key, GLuint& program) const;
     // Builds the program of `key` and keeps it, in place of the oldest one when
     // the table is full. Returns 0 when the driver rejects it. Leaves the new
     // program bound as the current fragment program.
-    GLuint add(const SetupKey& key);
+    GLuint add(const texenv::SetupKey& key);
 
     // Binds `program` unless it is bound already.
     void bind(GLuint program);
@@ -32,10 +32,10 @@ public:
 
 private:
     struct Entry {
-        SetupKey key;
+        texenv::SetupKey key;
         GLuint program;
     };
-    GLuint build(const SetupKey& key);
+    GLuint build(const texenv::SetupKey& key);
 
     Entry entries_[PROGRAM_CACHE_SIZE];
     int count_ = 0;

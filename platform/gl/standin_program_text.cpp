@@ -5,6 +5,8 @@
 
 #include "platform/gl/program_text_writer.h"
 
+using namespace texenv;
+
 namespace standin {
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
 
 namespace standin {
 
@@ -28,6 +28,6 @@ constexpr std::size_t PROGRAM_TEXT_ROOM = 16384;
 
 // Writes the program for `key` into `out` (terminated); returns its length,
 // or 0 when it does not fit into `room` bytes.
-std::size_t writeProgramText(const SetupKey& key, char* out, std::size_t room);
+std::size_t writeProgramText(const texenv::SetupKey& key, char* out, std::size_t room);
 
 }  // namespace standin

@@ -1,6 +1,8 @@
 #define EMBM_GL_NO_MACROS
 #include "platform/gl/standin_texture_formats.h"
 
+using namespace texenv;
+
 namespace standin {
 
 bool formatClassOfInternalFormat(GLint internalFormat, FormatClass& out) {

@@ -6,18 +6,18 @@
 #include <cstdint>
 
 #include "platform/gl/gl_api.h"
-#include "platform/gl/standin_unit_state.h"
+#include "platform/gl/texture_environment.h"
 
 namespace standin {
 
 // The class of an image specified with `internalFormat` (1 to 4, the base
 // formats and their sized forms); false for the formats whose class is left
 // to the driver's answer (compressed, depth, floating-point, sRGB, ...).
-bool formatClassOfInternalFormat(GLint internalFormat, FormatClass& out);
+bool formatClassOfInternalFormat(GLint internalFormat, texenv::FormatClass& out);
 
 // The class the driver reports for the bound texture of `target` on the
 // active unit (a cube map: its +X face), from its level 0's channel sizes.
-FormatClass formatOfBoundTexture(GLenum target);
+texenv::FormatClass formatOfBoundTexture(GLenum target);
 
 // Format classes by texture name, in a table of fixed size; names from
 // TABLE_NAMES on are never remembered. Name 0 stands for the default texture
@@ -26,8 +26,8 @@ class TextureFormatTable {
 public:
     static constexpr GLuint TABLE_NAMES = 4096;
 
-    bool find(GLuint name, bool cube, FormatClass& out) const;
-    void learn(GLuint name, bool cube, FormatClass format);
+    bool find(GLuint name, bool cube, texenv::FormatClass& out) const;
+    void learn(GLuint name, bool cube, texenv::FormatClass format);
     void forget(GLuint name, bool cube);
     void forgetAll();
 

@@ -550,12 +550,12 @@ TEST(StandInTextureFormats, InternalFormatsHaveTheDriversClass) {
         SCOPED_TRACE(testing::Message() << "internal format 0x" << std::hex << format);
         glDriver.glTexImage2D(GL_TEXTURE_2D, 0, format, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
         ASSERT_EQ(glDriver.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        standin::FormatClass mapped = standin::FORMAT_NO_CHANNELS;
+        texenv::FormatClass mapped = texenv::FORMAT_NO_CHANNELS;
         ASSERT_TRUE(standin::formatClassOfInternalFormat(format, mapped));
         EXPECT_EQ(mapped, standin::formatOfBoundTexture(GL_TEXTURE_2D));
     }
     for (GLint format : leftToTheDriver) {
-        standin::FormatClass mapped = standin::FORMAT_NO_CHANNELS;
+        texenv::FormatClass mapped = texenv::FORMAT_NO_CHANNELS;
         EXPECT_FALSE(standin::formatClassOfInternalFormat(format, mapped)) << format;
     }
     glDriver.glDeleteTextures(1, &name);
