@@ -109,7 +109,7 @@ extern LayerContext layer;
 
 void recordError(GLenum error);
 
-// Texture units, enables and environments (shader_layer.cpp).
+// Texture units, enables and environments (shader_layer_units.cpp).
 texenv::FormatClass formatOfUnit(int unit);
 void installUnitEntries();
 
