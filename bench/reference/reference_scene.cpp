@@ -1,6 +1,5 @@
 #include "bench/reference/reference_scene.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
