@@ -15,6 +15,21 @@ function(embm_room_reach room out)
   set(${out} ${reach} PARENT_SCOPE)
 endfunction()
 
+# A symbolic link to a folder; on a Windows host that does not allow one
+# (no developer mode), a directory junction, which needs no privilege.
+function(embm_link_folder target link)
+  file(CREATE_LINK ${target} ${link} SYMBOLIC RESULT status)
+  if(NOT status EQUAL 0 AND CMAKE_HOST_WIN32)
+    file(TO_NATIVE_PATH ${link} native_link)
+    file(TO_NATIVE_PATH ${target} native_target)
+    execute_process(COMMAND cmd /c mklink /J ${native_link} ${native_target}
+                    RESULT_VARIABLE status OUTPUT_QUIET)
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot link ${link} to ${target}: ${status}")
+  endif()
+endfunction()
+
 # embm_room_include_dir(<room> <out>): a folder of the build tree that holds a
 # link to each room the room reaches and to no other, its include directory in
 # place of the repository root, so that an include of a room above does not
@@ -27,7 +42,7 @@ function(embm_room_include_dir room out)
     set(link ${dir}/${other})
     if(other IN_LIST reach)
       if(NOT EXISTS ${link})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${other} ${link} SYMBOLIC)
+        embm_link_folder(${PROJECT_SOURCE_DIR}/${other} ${link})
       endif()
     elseif(IS_SYMLINK ${link})
       file(REMOVE ${link})
