@@ -3,9 +3,11 @@
 //
 // The program calls GL by the usual names (glBegin, glTexImage2D, ...); the
 // macros at the end of this header send those calls through `glTable`, so
-// that a layer (the recorder of the tests, the GL_ATI_envmap_bumpmap
-// stand-in) can sit in front of single entries. Include this header instead of
-// <GL/gl.h>, and include no other GL header after it.
+// that a layer can sit in front of single entries: from the driver outwards,
+// the object counts, the GL_ATI_envmap_bumpmap stand-in or the shader layer,
+// and the tests' recorder (docs/architecture.md says how each is switched
+// on). Include this header instead of <GL/gl.h>, and include no other GL
+// header after it.
 #pragma once
 
 #ifdef _WIN32
