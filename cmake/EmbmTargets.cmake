@@ -107,7 +107,8 @@ endfunction()
 
 # embm_test(<name> SOURCES ... LIBS ... [GL] [LABELS ...])
 # A GoogleTest executable run by ctest from the repository root, so that the
-# relative data paths work. GL marks tests that create a Mesa context: leak
+# relative data paths work. GL marks tests that create a Mesa context: they
+# are labelled gl, the others unit, unless LABELS says otherwise; leak
 # detection is off for them, since Mesa keeps allocations until exit.
 function(embm_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -118,6 +119,13 @@ function(embm_test name)
   set(env "EMBM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_GL)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  if(NOT T_LABELS)
+    if(T_GL)
+      set(T_LABELS gl)
+    else()
+      set(T_LABELS unit)
+    endif()
   endif()
   # A test program whose GL tests were skipped for want of a context ends
   # with 77 (tests/support/offscreen_gl.cpp): ctest's summary lists it among

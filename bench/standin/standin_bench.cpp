@@ -21,7 +21,7 @@
 
 #include "platform/gl/envmap_bumpmap_standin.h"
 #include "platform/gl/gl_api.h"
-#include "tests/standin/standin_support.h"
+#include "tests/platform/gl/standin/standin_support.h"
 #include "tests/support/offscreen_gl.h"
 
 using namespace standintest;

@@ -12,7 +12,7 @@
 # EMBM_MINBASE_CACHE (default /var/cache/embm-minbase, outside the
 # repository) with the downloaded packages and apt's indexes, so later runs
 # download little; every run unpacks a fresh root from it.
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../desktop/lib.sh"
 deb=$(realpath "$1") || e2e_fail "no package $1"
 [ "$(id -u)" -eq 0 ] || e2e_fail "needs root (chroot and mount)"
 command -v debootstrap >/dev/null || e2e_fail "no debootstrap (scripts/setup installs it)"

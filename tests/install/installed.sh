@@ -7,7 +7,7 @@
 # the program finds its data in share/embm, shows its window, and F12 puts
 # a picture that is not dark into the user's pictures folder, which it says
 # on standard error; Escape ends it with 0.
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../desktop/lib.sh"
 build=$(realpath "$1") || e2e_fail "no build folder $1"
 
 E2E_WORKDIR=$(mktemp -d /tmp/embm-installed-XXXXXX)

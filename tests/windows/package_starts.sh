@@ -6,7 +6,7 @@
 # writes an 800 x 600 BMP into the start folder that is not dark, and Escape
 # ends it with exit status 0. The Windows package runs under Wine.
 #   package_starts.sh embm-VERSION-windows-x64.zip | embm-VERSION-linux-ARCH.tar.gz
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../desktop/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 archive=$(realpath "$1") || e2e_fail "no package $1"
 

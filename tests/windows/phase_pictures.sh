@@ -7,7 +7,7 @@
 # writes OUTPUT_DIR/phase01.bmp ... phase11.bmp and the program's standard
 # error as OUTPUT_DIR/program.err. Linux and Windows builds
 # given the same presses must give the same pictures (same_pictures.sh).
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../desktop/lib.sh"
 OUTPUT=$1
 shift
 HOLD=${E2E_HOLD:-0.6}
@@ -22,7 +22,7 @@ e2e_focus "$window"
 # Frames run, and every later press is held for several of them.
 e2e_measure_hold
 
-# Then, as tests/e2e_scene/phases.sh does, two wheel notches take the camera
+# Then, as tests/desktop/phases.sh does, two wheel notches take the camera
 # two units farther out and a drag with the left button turns it left and
 # up, so that the cube shows three faces and differs from the square.
 e2e_place_camera "$window"

@@ -7,7 +7,7 @@
 # the prefix; when the program has ended (or this script is stopped), the
 # prefix's own wineserver ends every process that the run started there.
 # DISPLAY is passed on as it is: a program that opens windows needs an X
-# server (tests/e2e/lib.sh starts a private Xvfb). A Unix shell runs beside
+# server (tests/desktop/lib.sh starts a private Xvfb). A Unix shell runs beside
 # the program for the system() calls of the Windows unit tests
 # (unix_shell.cpp).
 set -u
