@@ -275,6 +275,16 @@
   }
   makeTouchKeys();
 
+  // Kept for offline use (a phone's home screen) by the service worker,
+  // where the browser has them and the page came over http(s).
+  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("embm_worker.js").catch(function (e) {
+        console.warn("embm: the page cannot be kept for offline use: " + e);
+      });
+    });
+  }
+
   window.Module = {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
