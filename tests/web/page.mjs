@@ -33,7 +33,9 @@ const FIREFOX_PREFS = {
     "full-screen-api.transition-duration.leave": "0 0",
 };
 
-export async function launch() {
+// downloadsPanel: Firefox as a visitor has it, opening its Downloads panel
+// on every download.
+export async function launch({ downloadsPanel = false } = {}) {
     if (FIREFOX) {
         if (!process.env.DISPLAY) throw new Error("Firefox needs an X display (DISPLAY) for WebGL");
         // puppeteer makes a fresh profile in a temporary folder.
@@ -43,7 +45,7 @@ export async function launch() {
             executablePath: process.env.EMBM_FIREFOX || "/usr/bin/firefox-esr",
             headless: false,
             args: ["--width=1100", "--height=900"],
-            extraPrefsFirefox: FIREFOX_PREFS,
+            extraPrefsFirefox: downloadsPanel ? { ...FIREFOX_PREFS, "browser.download.alwaysOpenPanel": true } : FIREFOX_PREFS,
         });
     }
     return puppeteer.launch({
@@ -198,7 +200,7 @@ export async function placeCamera(opened) {
 }
 
 // The X server's pointer, moved or pressed by xdotool on DISPLAY.
-function xdotool(...args) {
+export function xdotool(...args) {
     execFileSync("xdotool", args.map(String), { timeout: 10000 });
 }
 
