@@ -33,6 +33,9 @@ modules="$build/puppeteer"
 embm_puppeteer_modules "$modules"
 
 work="$(mktemp -d /tmp/embm-web-tests.XXXXXX)"
+# The browsers' profiles and the tests' download folders go in here too.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 server=""
 cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
