@@ -1,6 +1,9 @@
 # The page: embm.js and embm.wasm (the program over platform/web), embm.data
 # (data/ packed for the browser's memory file system) and the page's own
-# index.html, embm_page.js and embm.css, all in the build folder.
+# index.html, embm_page.js and embm.css, all in the build folder; for a phone
+# to install it and run it offline, its web app manifest with the .deb's
+# icons, and a service worker that keeps all of these (embm_worker.js, its
+# version a hash of the files, written after every build that changes one).
 embm_object_library(embm_platform_web platform/web)
 
 add_executable(embm $<TARGET_OBJECTS:embm_platform_web>)
@@ -39,10 +42,17 @@ target_link_options(embm PRIVATE ${web_link})
 set(EMBM_WEB_PAGE_FILES
   ${PROJECT_SOURCE_DIR}/platform/web/page/index.html
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm_page.js
-  ${PROJECT_SOURCE_DIR}/platform/web/page/embm.css)
-set(EMBM_WEB_FILES
-  ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/embm_page.js ${CMAKE_BINARY_DIR}/embm.css
-  ${CMAKE_BINARY_DIR}/embm.js ${CMAKE_BINARY_DIR}/embm.wasm ${CMAKE_BINARY_DIR}/embm.data)
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm.css
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm.webmanifest
+  ${PROJECT_SOURCE_DIR}/packaging/icons/embm-48.png
+  ${PROJECT_SOURCE_DIR}/packaging/icons/embm-256.png)
+# What the service worker keeps: every file of the page but itself.
+set(web_cached index.html embm_page.js embm.css embm.webmanifest embm-48.png embm-256.png
+  embm.js embm.wasm embm.data)
+set(EMBM_WEB_FILES)
+foreach(name IN LISTS web_cached ITEMS embm_worker.js)
+  list(APPEND EMBM_WEB_FILES ${CMAKE_BINARY_DIR}/${name})
+endforeach()
 # The packed data changes with data/: the link depends on every file in it.
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 set_property(TARGET embm APPEND PROPERTY LINK_DEPENDS ${web_data})
@@ -57,6 +67,14 @@ foreach(file IN LISTS EMBM_WEB_PAGE_FILES)
 endforeach()
 add_custom_target(embm_page ALL DEPENDS ${page_copies})
 add_dependencies(embm embm_page)
+
+set(worker_template ${PROJECT_SOURCE_DIR}/platform/web/page/embm_worker.js.in)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embm_worker.js
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${worker_template}
+    "-DFILES=${web_cached}" -P ${PROJECT_SOURCE_DIR}/cmake/web-worker.cmake
+  DEPENDS embm ${page_copies} ${worker_template} ${PROJECT_SOURCE_DIR}/cmake/web-worker.cmake
+  VERBATIM)
+add_custom_target(embm_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/embm_worker.js)
 
 add_custom_command(TARGET embm POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/web-sizes.cmake

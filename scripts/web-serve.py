@@ -4,7 +4,8 @@
    web-serve.py FOLDER [--port-file FILE]
 
 The page needs a real server (browsers refuse WebAssembly and the packed
-data from file: addresses) that sends .wasm as application/wasm. With
+data from file: addresses) that sends .wasm as application/wasm and the web
+app manifest as application/manifest+json. With
 --port-file the port is also written to FILE once the server listens, for
 the tests. Ends on Ctrl+C or SIGTERM.
 """
@@ -16,10 +17,12 @@ import sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map)
-    extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
+    extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
+                           ".webmanifest": "application/manifest+json", ".png": "image/png"})
 
     def end_headers(self):
-        # A rebuilt page is always loaded afresh.
+        # A rebuilt page is always loaded afresh, its service worker too (the
+        # browser then sees a new one at the next visit).
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 

@@ -22,7 +22,10 @@ const browser = await puppeteer.launch({
 const startups = [], frameMedians = [];
 try {
     for (let i = 0; i < pages; ++i) {
-        const page = await browser.newPage();
+        // A context of its own: a first visit, which the service worker of
+        // an earlier page does not serve from its cache.
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
         await page.setViewport({ width: 1024, height: 800 });
         await page.goto(address);
         await page.waitForFunction(() => window.embmSeen.firstFrame !== null, { timeout: 60000, polling: 20 });
@@ -34,7 +37,7 @@ try {
                                    start + 10 + frames);
         const times = await page.evaluate((n) => window.embmSeen.frameTimes.slice(-n), frames + 1);
         frameMedians.push(median(times.slice(1).map((t, j) => t - times[j])));
-        await page.close();
+        await context.close();
     }
 } finally {
     await browser.close();

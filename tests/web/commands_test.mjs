@@ -124,7 +124,7 @@ test("C takes the pointer lock and q3 look turns the view; V resets the camera",
 
     await web.press(page, "c");  // 3ds -> q3: the lock
     await page.waitForFunction(() => document.pointerLockElement?.id === "embm-canvas", { timeout: 5000 });
-    await page.mouse.move(o.x + 360, o.y + 280, { steps: 4 });
+    await web.lockedMove(page, { x: o.x + 300, y: o.y + 250 }, 60, 30);
     await web.waitFrames(page, 3);
     const turned = await web.screenshot(opened);
     assert.ok(rmse(turned, reset) > 0.02, "moving the mouse under the pointer lock did not turn the view");

@@ -1,6 +1,10 @@
-// Drives the page in headless Chromium: opening it with settings in the
+// Drives the page in a real browser: opening it with settings in the
 // address, waiting for frames, pressing keys, and taking the program's own
-// F11/F12 pictures as the browser downloads them.
+// F11/F12 pictures as the browser downloads them. EMBM_BROWSER chooses the
+// browser: chromium (headless, over CDP, the default) or firefox (Debian's
+// firefox-esr over WebDriver BiDi, shown on the X display in DISPLAY: it
+// has no WebGL without one).
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -11,7 +15,39 @@ const puppeteer = require("puppeteer-core");
 
 export const BASE = process.env.EMBM_WEB_ADDRESS;  // http://127.0.0.1:PORT/
 
-export async function launch() {
+export const BROWSER = process.env.EMBM_BROWSER || "chromium";
+export const FIREFOX = BROWSER === "firefox";
+if (!["chromium", "firefox"].includes(BROWSER)) throw new Error(`EMBM_BROWSER is chromium or firefox, not ${BROWSER}`);
+
+// Firefox's own settings for a test profile: downloads go straight to the
+// folder the browser context names, without the Downloads panel (which
+// would take the focus from the page after every F11/F12), and full screen
+// comes without its warning.
+const FIREFOX_PREFS = {
+    "browser.download.folderList": 2,
+    "browser.download.useDownloadDir": true,
+    "browser.download.alwaysOpenPanel": false,
+    "browser.download.always_ask_before_handling_new_types": false,
+    "full-screen-api.warning.timeout": 0,
+    "full-screen-api.transition-duration.enter": "0 0",
+    "full-screen-api.transition-duration.leave": "0 0",
+};
+
+// downloadsPanel: Firefox as a visitor has it, opening its Downloads panel
+// on every download.
+export async function launch({ downloadsPanel = false } = {}) {
+    if (FIREFOX) {
+        if (!process.env.DISPLAY) throw new Error("Firefox needs an X display (DISPLAY) for WebGL");
+        // puppeteer makes a fresh profile in a temporary folder.
+        return puppeteer.launch({
+            browser: "firefox",
+            protocol: "webDriverBiDi",
+            executablePath: process.env.EMBM_FIREFOX || "/usr/bin/firefox-esr",
+            headless: false,
+            args: ["--width=1100", "--height=900"],
+            extraPrefsFirefox: downloadsPanel ? { ...FIREFOX_PREFS, "browser.download.alwaysOpenPanel": true } : FIREFOX_PREFS,
+        });
+    }
     return puppeteer.launch({
         executablePath: process.env.EMBM_CHROMIUM || "/usr/bin/chromium",
         headless: true,
@@ -20,17 +56,18 @@ export async function launch() {
     });
 }
 
-// The page opened at `query`, with every console message and page error
+// The page opened at `query` in a browser context of its own (its own
+// storage and service workers), with every console message and page error
 // kept, downloads into a fresh folder.
 export async function open(browser, query = "", { touch = false, before } = {}) {
-    const page = await browser.newPage();
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
+    const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
+    const page = await context.newPage();
+    page.once("close", () => context.close().catch(() => {}));
     await page.setViewport({ width: 1024, height: 800, hasTouch: touch, isMobile: false });
     const messages = [];
     page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
     page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
-    const session = await page.createCDPSession();
-    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
     if (before) await before(page);
     await page.goto(BASE + query);
     // Errors, and the GL errors the browser reports as warnings (an
@@ -74,12 +111,30 @@ export async function canvasOrigin(page) {
     return { x: box.x, y: box.y };
 }
 
+// A mouse move of (dx, dy) from `from` under the pointer lock, where the
+// browser reports only relative motion. Chromium takes puppeteer's moves;
+// WebDriver BiDi gives Firefox no relative motion, so there the X server's
+// own pointer moves (xdotool on DISPLAY), in steps a frame apart.
+export async function lockedMove(page, from, dx, dy, steps = 4) {
+    if (!FIREFOX) {
+        await page.mouse.move(from.x + dx, from.y + dy, { steps });
+        return;
+    }
+    for (let i = 1; i <= steps; ++i) {
+        const x = Math.round(dx * i / steps) - Math.round(dx * (i - 1) / steps);
+        const y = Math.round(dy * i / steps) - Math.round(dy * (i - 1) / steps);
+        xdotool("mousemove_relative", "--", x, y);
+        await waitFrames(page, 1);
+    }
+}
+
 // The next download of that name, once complete.
 export async function downloaded(downloads, name, timeout = 20000) {
     const file = path.join(downloads, name);
     const end = Date.now() + timeout;
     while (Date.now() < end) {
-        if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload")) {
+        // Chromium and Firefox write a partial file beside it first.
+        if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload") && !fs.existsSync(file + ".part")) {
             const size = fs.statSync(file).size;
             await new Promise((r) => setTimeout(r, 100));
             if (size > 0 && fs.statSync(file).size === size) return file;
@@ -141,11 +196,37 @@ export async function placeCamera(opened) {
         await page.mouse.wheel({ deltaY: 100 });
         await waitFrames(page, 2);
     }
-    await page.mouse.down();
+    await drag(page, { x: o.x + 400, y: o.y + 300 }, -80, -50);
+}
+
+// The X server's pointer, moved or pressed by xdotool on DISPLAY.
+export function xdotool(...args) {
+    execFileSync("xdotool", args.map(String), { timeout: 10000 });
+}
+
+// A left-button drag by (dx, dy) in 4 steps from `from`, where the mouse
+// already is. The program hides the cursor while the button is down, and the
+// page then takes the pointer lock; Firefox measures a move that WebDriver
+// BiDi makes under the lock from the middle of its window, so there the X
+// server's own pointer drags, from the same point on the screen.
+export async function drag(page, from, dx, dy) {
+    if (!FIREFOX) {
+        await page.mouse.down();
+        await waitFrames(page, 3);
+        await page.mouse.move(from.x + dx, from.y + dy, { steps: 4 });
+        await waitFrames(page, 3);
+        await page.mouse.up();
+        await waitFrames(page, 3);
+        return;
+    }
+    const [left, top] = await page.evaluate(() => [window.mozInnerScreenX, window.mozInnerScreenY]);
+    xdotool("mousemove", Math.round(left + from.x), Math.round(top + from.y));
+    await waitFrames(page, 2);
+    xdotool("mousedown", 1);
     await waitFrames(page, 3);
-    await page.mouse.move(o.x + 320, o.y + 250, { steps: 4 });
+    await lockedMove(page, from, dx, dy);
     await waitFrames(page, 3);
-    await page.mouse.up();
+    xdotool("mouseup", 1);
     await waitFrames(page, 3);
 }
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs the page's tests in headless Chromium:
+# Runs the page's tests in headless Chromium and in Firefox ESR:
 #   tests/web/run.sh [BUILD_WEB] [LINUX_EMBM]      (build-web, build/embm)
 #   tests/web/run.sh --package embm-VERSION-web.zip
 # The second form unpacks the web package, serves its folder and checks that
 # the page starts from it (package_starts.mjs).
+# Every test runs once per browser of EMBM_WEB_BROWSERS ("chromium firefox"
+# unless set; page.mjs reads the one in EMBM_BROWSER). Firefox (Debian's
+# firefox-esr over WebDriver BiDi) has no WebGL without an X display: it
+# runs on an Xvfb of its own, on a free display number (tests/e2e/lib.sh).
 # BUILD_WEB is the page built by scripts/web; LINUX_EMBM the Linux program
 # whose F12 pictures the page's must match (taken here under Xvfb with the
 # presses of tests/windows/phase_pictures.sh). puppeteer-core, pinned by
@@ -24,10 +28,14 @@ else
 fi
 
 source "$root/scripts/setup"
+browsers="${EMBM_WEB_BROWSERS:-chromium firefox}"
 modules="$build/puppeteer"
 embm_puppeteer_modules "$modules"
 
 work="$(mktemp -d /tmp/embm-web-tests.XXXXXX)"
+# The browsers' profiles and the tests' download folders go in here too.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 server=""
 cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
@@ -44,15 +52,35 @@ serve() {
   [ -s "$work/port" ] || { echo "the server did not start" >&2; exit 1; }
 }
 
+# in_browser BROWSER command...: the command with EMBM_BROWSER set, for
+# Firefox on an Xvfb of its own that ends with it.
+in_browser() {
+  local browser="$1"
+  shift
+  if [ "$browser" = firefox ]; then
+    (
+      source "$root/tests/e2e/lib.sh"
+      e2e_start_xvfb 1280x1024x24
+      EMBM_BROWSER=firefox "$@"
+    )
+  else
+    EMBM_BROWSER="$browser" "$@"
+  fi
+}
+
+status=0
 if [ -n "$package" ]; then
   echo "== the web package, unpacked and served: $(basename "$package")"
   unzip -q "$package" -d "$work/unpacked"
   folder="$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)"
   serve "$folder"
-  EMBM_PUPPETEER_DIR="$modules/node_modules" EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
-  EMBM_WEB_UNPACKED="$work/unpacked" \
-    node --test "$here/package_starts.mjs"
-  exit
+  for browser in $browsers; do
+    echo "== in $browser"
+    EMBM_PUPPETEER_DIR="$modules/node_modules" EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
+    EMBM_WEB_UNPACKED="$work/unpacked" \
+      in_browser "$browser" node --test "$here/package_starts.mjs" || status=1
+  done
+  exit $status
 fi
 
 echo "== the Linux build's pictures"
@@ -61,13 +89,18 @@ bash "$root/tests/windows/phase_pictures.sh" "$work/linux" "$linux" >"$work/linu
 
 serve "$build"
 
-echo "== the page in headless Chromium"
-mkdir -p "$build/test-pictures"
-# The tests take turns: each drives frames of its own page, and SwiftShader
-# shares the cores.
-EMBM_PUPPETEER_DIR="$modules/node_modules" \
-EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
-EMBM_WEB_REFERENCE="$work/linux" \
-EMBM_WEB_OUTPUT="$build/test-pictures" \
-EMBM_WEB_BUILD="$build" \
-  node --test --test-concurrency=1 "$here"/*_test.mjs
+# The tests take turns: each drives frames of its own page, and the
+# browsers' software renderers (SwiftShader, llvmpipe) share the cores.
+for browser in $browsers; do
+  echo "== the page in $browser"
+  start=$SECONDS
+  mkdir -p "$build/test-pictures/$browser"
+  EMBM_PUPPETEER_DIR="$modules/node_modules" \
+  EMBM_WEB_ADDRESS="http://127.0.0.1:$(cat "$work/port")/" \
+  EMBM_WEB_REFERENCE="$work/linux" \
+  EMBM_WEB_OUTPUT="$build/test-pictures/$browser" \
+  EMBM_WEB_BUILD="$build" \
+    in_browser "$browser" node --test --test-concurrency=1 "$here"/*_test.mjs || status=1
+  echo "$browser: $((SECONDS - start)) s"
+done
+exit $status

@@ -36,7 +36,23 @@
     }
   }
 
+  // Some browsers (Firefox) open their Downloads panel on every download,
+  // and it takes the keyboard from the page: the demo's keys reach nothing
+  // and C cannot take the pointer lock until the page has the focus again.
+  // No page can take it back; the status line says what gives it back.
+  var RUNNING = "Running. Hold H for help; Escape ends the demo.";
+  var KEYS_TAKEN = "The browser's downloads took the keys: click the picture to go on.";
+  var lastDownload = -Infinity;
+  window.addEventListener("blur", function () {
+    if (seen.stopped !== null || frames === 0 || performance.now() - lastDownload > 3000) return;
+    setStatus(KEYS_TAKEN);
+  });
+  window.addEventListener("focus", function () {
+    if (seen.stopped === null && statusLine.textContent === KEYS_TAKEN) setStatus(RUNNING);
+  });
+
   function download(name, bytes) {
+    lastDownload = performance.now();
     var url = URL.createObjectURL(new Blob([bytes], { type: "image/bmp" }));
     var link = document.createElement("a");
     link.href = url;
@@ -232,7 +248,7 @@
       if (seen.frameTimes.length > 600) seen.frameTimes.splice(0, 300);
       if (frames === 1) {
         seen.firstFrame = now;
-        setStatus("Running. Hold H for help; Escape ends the demo.");
+        setStatus(RUNNING);
       }
       return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
     },
@@ -274,6 +290,16 @@
     row.hidden = false;
   }
   makeTouchKeys();
+
+  // Kept for offline use (a phone's home screen) by the service worker,
+  // where the browser has them and the page came over http(s).
+  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("embm_worker.js").catch(function (e) {
+        console.warn("embm: the page cannot be kept for offline use: " + e);
+      });
+    });
+  }
 
   window.Module = {
     print: function (text) { console.log(text); },
