@@ -7,7 +7,7 @@
 # Every test runs once per browser of EMBM_WEB_BROWSERS ("chromium firefox"
 # unless set; page.mjs reads the one in EMBM_BROWSER). Firefox (Debian's
 # firefox-esr over WebDriver BiDi) has no WebGL without an X display: it
-# runs on an Xvfb of its own, on a free display number (tests/e2e/lib.sh).
+# runs on an Xvfb of its own, on a free display number (tests/desktop/lib.sh).
 # BUILD_WEB is the page built by scripts/web; LINUX_EMBM the Linux program
 # whose F12 pictures the page's must match (taken here under Xvfb with the
 # presses of tests/windows/phase_pictures.sh). puppeteer-core, pinned by
@@ -59,7 +59,7 @@ in_browser() {
   shift
   if [ "$browser" = firefox ]; then
     (
-      source "$root/tests/e2e/lib.sh"
+      source "$root/tests/desktop/lib.sh"
       e2e_start_xvfb 1280x1024x24
       EMBM_BROWSER=firefox "$@"
     )
