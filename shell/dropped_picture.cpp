@@ -1,0 +1,137 @@
+#include "shell/dropped_picture.h"
+
+#include <cstdio>
+#include <string>
+
+#include "image/picture_check.h"
+#include "shell/display_name.h"
+#include "state/own_pictures.h"
+#include "state/settings.h"
+
+namespace {
+
+constexpr UINT ALL_FILES = 0xFFFFFFFFu;
+
+// The question's texts, Windows-1250, by language; the buttons are renamed by
+// the CBT hook while the box opens.
+struct QuestionTexts {
+    const char* caption;
+    const char* question;  // %s: the file's name
+    const char* earth;
+    const char* height;
+    const char* cancel;
+};
+const QuestionTexts ENGLISH_QUESTION = {"Your own picture", "Replace which picture with %s?", "Earth texture",
+                                        "Height map", "Cancel"};
+const QuestionTexts SLOVAK_QUESTION = {"Vlastn\xFD obr\xE1zok", "Ktor\xFD obr\xE1zok nahradi\x9D s\xFA" "borom %s?",
+                                       "Text\xFAra Zeme", "V\xFD\x9Akov\xE1 mapa", "Zru\x9Ai\x9D"};
+
+const QuestionTexts& questionTexts() { return settings.english ? ENGLISH_QUESTION : SLOVAK_QUESTION; }
+
+// Why a file is refused: the reader's verdict, or a name too long to keep.
+enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong };
+
+const char* reasonText(Refusal why) {
+    const bool english = settings.english;
+    switch (why) {
+        case Refusal::UnknownExtension:
+            return english ? "only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files are read"
+                           : "demo \xE8\xEDta iba s\xFA" "bory JPEG (.jpg, .jpeg), BMP (.bmp) a TGA (.tga)";
+        case Refusal::CannotOpen:
+            return english ? "the file cannot be opened" : "s\xFA" "bor sa ned\xE1 otvori\x9D";
+        case Refusal::NotDecoded:
+            return english ? "the file is damaged, or of a kind its reader does not take"
+                           : "s\xFA" "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1";
+        case Refusal::PathTooLong:
+            return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
+    }
+    return "";
+}
+
+void refuse(HWND window, const char* name, Refusal why) {
+    const std::string text =
+        std::string(name) +
+        (settings.english ? " is not a picture this demo can read: " : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D: ") +
+        reasonText(why) + (settings.english ? ". The old picture stays." : ". P\xF4vodn\xFD obr\xE1zok zost\xE1va.");
+    MessageBox(window, text.c_str(), questionTexts().caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+LRESULT CALLBACK labelButtons(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        const HWND box = reinterpret_cast<HWND>(wParam);
+        const QuestionTexts& texts = questionTexts();
+        SetDlgItemText(box, IDYES, texts.earth);
+        SetDlgItemText(box, IDNO, texts.height);
+        SetDlgItemText(box, IDCANCEL, texts.cancel);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The picture the person chose to replace; false for Cancel (and for a box
+// that could not be shown).
+bool askWhichPicture(HWND window, const char* name, OwnPicture& which) {
+    const QuestionTexts& texts = questionTexts();
+    char question[512];
+    std::snprintf(question, sizeof question, texts.question, name);
+    // Without the hook the box still asks, with Yes, No and Cancel.
+    const HHOOK hook = SetWindowsHookEx(WH_CBT, labelButtons, nullptr, GetCurrentThreadId());
+    const int answer = MessageBox(window, question, texts.caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (hook) UnhookWindowsHookEx(hook);
+    if (answer == IDYES) which = OwnPicture::EarthTexture;
+    else if (answer == IDNO) which = OwnPicture::HeightMap;
+    else return false;
+    return true;
+}
+
+Refusal refusalFor(PictureVerdict verdict) {
+    switch (verdict) {
+        case PictureVerdict::UnknownExtension: return Refusal::UnknownExtension;
+        case PictureVerdict::CannotOpen: return Refusal::CannotOpen;
+        default: return Refusal::NotDecoded;
+    }
+}
+
+struct Waiting {
+    bool waits = false;
+    OwnPicture which = OwnPicture::EarthTexture;
+    char path[OWN_PICTURE_PATH_CAPACITY] = "";
+};
+Waiting waiting;
+
+}  // namespace
+
+void takeDroppedFiles(HWND window, HDROP drop) {
+    // Only the first file counts: one picture replaces one picture.
+    char path[OWN_PICTURE_PATH_CAPACITY];
+    const bool any = DragQueryFile(drop, ALL_FILES, nullptr, 0) > 0;
+    const UINT length = any ? DragQueryFile(drop, 0, nullptr, 0) : 0;
+    const bool fits = length > 0 && length < sizeof path;
+    // A path too long is cut here; its name is still shown.
+    if (length > 0) DragQueryFile(drop, 0, path, sizeof path);
+    DragFinish(drop);
+    if (length == 0) return;
+
+    char name[256];
+    displayNameOf(path, name, sizeof name);
+    OwnPicture which;
+    if (!askWhichPicture(window, name, which)) return;
+    if (!fits) return refuse(window, name, Refusal::PathTooLong);
+    const PictureVerdict verdict = checkPicture(path);
+    if (verdict != PictureVerdict::Readable) return refuse(window, name, refusalFor(verdict));
+    waiting.waits = true;
+    waiting.which = which;
+    std::snprintf(waiting.path, sizeof waiting.path, "%s", path);
+}
+
+bool droppedPictureWaits() { return waiting.waits; }
+
+bool applyDroppedPicture(bool (*rebuild)()) {
+    if (!waiting.waits) return true;
+    waiting.waits = false;
+    char previous[OWN_PICTURE_PATH_CAPACITY] = "";
+    if (const char* own = ownPicture(waiting.which)) std::snprintf(previous, sizeof previous, "%s", own);
+    setOwnPicture(waiting.which, waiting.path);
+    if (rebuild()) return true;
+    setOwnPicture(waiting.which, previous);
+    return rebuild();
+}
