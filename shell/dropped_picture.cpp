@@ -53,7 +53,7 @@ void refuse(HWND window, const char* name, Refusal why) {
         std::string(name) +
         (settings.english ? " is not a picture this demo can read: " : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D: ") +
         reasonText(why) + (settings.english ? ". The old picture stays." : ". P\xF4vodn\xFD obr\xE1zok zost\xE1va.");
-    MessageBox(window, text.c_str(), questionTexts().caption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(window, text.c_str(), settings.english ? "Not a picture" : "Nie je obr\xE1zok", MB_OK | MB_ICONEXCLAMATION);
 }
 
 LRESULT CALLBACK labelButtons(int code, WPARAM wParam, LPARAM lParam) {

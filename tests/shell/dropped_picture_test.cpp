@@ -253,9 +253,8 @@ TEST_F(DroppedPictureTest, RefusedFileSaysWhyInTheChosenLanguageAndTheOldPicture
 
         const auto boxes = win32double::callsNamed("MessageBox");
         ASSERT_EQ(boxes.size(), 2u);
-        const char* caption = c.english ? ENGLISH_CAPTION : "Vlastn\xFD obr\xE1zok";
-        EXPECT_EQ(boxes[0].caption, caption);
-        EXPECT_EQ(boxes[1].caption, caption);
+        EXPECT_EQ(boxes[0].caption, c.english ? ENGLISH_CAPTION : "Vlastn\xFD obr\xE1zok");
+        EXPECT_EQ(boxes[1].caption, c.english ? "Not a picture" : "Nie je obr\xE1zok");
         EXPECT_EQ(boxes[1].text, c.text);
         EXPECT_EQ(boxes[1].args[1], static_cast<std::int64_t>(MB_OK | MB_ICONEXCLAMATION));
         EXPECT_EQ(boxes[1].buttons, std::vector<std::string>{"OK"}) << "the hook is gone by then";

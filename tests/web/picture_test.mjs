@@ -97,7 +97,7 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     await choose(opened, "Earth texture", { rebuilt: false });
     const refused = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(refused, {
-        caption: "Your own picture",
+        caption: "Not a picture",
         text: "notes.txt is not a picture this demo can read: only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) " +
               "files are read. The old picture stays.",
         buttons: ["OK"],
@@ -128,7 +128,7 @@ test("a refused file is explained in Slovak with language=1", async () => {
     });
     const refused = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(refused, {
-        caption: "Vlastný obrázok",
+        caption: "Nie je obrázok",
         text: "notes.txt nie je obrázok, ktorý toto demo vie prečítať: demo číta iba súbory JPEG (.jpg, .jpeg), " +
               "BMP (.bmp) a TGA (.tga). Pôvodný obrázok zostáva.",
         buttons: ["OK"],
