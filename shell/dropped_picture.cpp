@@ -48,11 +48,12 @@ const char* reasonText(Refusal why) {
     return "";
 }
 
+// Three lines: some boxes (SDL's on X11) do not wrap a long one.
 void refuse(HWND window, const char* name, Refusal why) {
     const std::string text =
         std::string(name) +
-        (settings.english ? " is not a picture this demo can read: " : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D: ") +
-        reasonText(why) + (settings.english ? ". The old picture stays." : ". P\xF4vodn\xFD obr\xE1zok zost\xE1va.");
+        (settings.english ? " is not a picture this demo can read:\n" : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\n") +
+        reasonText(why) + (settings.english ? ".\nThe old picture stays." : ".\nP\xF4vodn\xFD obr\xE1zok zost\xE1va.");
     MessageBox(window, text.c_str(), settings.english ? "Not a picture" : "Nie je obr\xE1zok", MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -5,10 +5,13 @@
 # first button, the earth texture), and the F12 picture of phase 8 differs
 # from the one before. A text file dropped then is refused with a second box
 # and the picture stays as it was.
-#   dropped_picture.sh PROGRAM XDND_DROP
+#   dropped_picture.sh PROGRAM XDND_DROP [ARGUMENTS...]
+# The Windows build under Wine (which turns Xdnd into WM_DROPFILES itself):
+#   dropped_picture.sh tests/windows/wine.sh XDND_DROP embm.exe
 source "$(dirname "$0")/lib.sh"
 EMBM=$1
 XDND=$2
+shift 2
 TITLE='^Environment mapped bump mapping \(EMBM\)$'
 QUESTION='^Your own picture$'
 REFUSAL='^Not a picture$'
@@ -37,7 +40,7 @@ stripes="$pictures/pruhy obr$(printf '\xc3\xa1')zok.tga"
 convert -size 256x128 gradient:red-yellow -rotate 90 -resize '512x256!' "$stripes"
 printf 'not a picture\n' >"$pictures/notes.txt"
 
-e2e_start_program "$EMBM"
+e2e_start_program "$EMBM" "$@"
 window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
 HOLD=0.3

@@ -219,24 +219,24 @@ TEST_F(DroppedPictureTest, RefusedFileSaysWhyInTheChosenLanguageAndTheOldPicture
     };
     const Case cases[] = {
         {"notes.txt", true,
-         "notes.txt is not a picture this demo can read: only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files "
-         "are read. The old picture stays."},
+         "notes.txt is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files "
+         "are read.\nThe old picture stays."},
         {"cut.jpg", true,
-         "cut.jpg is not a picture this demo can read: the file is damaged, or of a kind its reader does not take. "
+         "cut.jpg is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not take.\n"
          "The old picture stays."},
         {"empty.bmp", true,
-         "empty.bmp is not a picture this demo can read: the file is damaged, or of a kind its reader does not take. "
+         "empty.bmp is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not take.\n"
          "The old picture stays."},
         {"missing.tga", true,
-         "missing.tga is not a picture this demo can read: the file cannot be opened. The old picture stays."},
+         "missing.tga is not a picture this demo can read:\nthe file cannot be opened.\nThe old picture stays."},
         {"folder.bmp", true,
-         "folder.bmp is not a picture this demo can read: the file cannot be opened. The old picture stays."},
+         "folder.bmp is not a picture this demo can read:\nthe file cannot be opened.\nThe old picture stays."},
         {"notes.txt", false,
-         "notes.txt nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D: demo \xE8\xEDta iba s\xFA"
-         "bory JPEG (.jpg, .jpeg), BMP (.bmp) a TGA (.tga). P\xF4vodn\xFD obr\xE1zok zost\xE1va."},
+         "notes.txt nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\ndemo \xE8\xEDta iba s\xFA"
+         "bory JPEG (.jpg, .jpeg), BMP (.bmp) a TGA (.tga).\nP\xF4vodn\xFD obr\xE1zok zost\xE1va."},
         {"cut.jpg", false,
-         "cut.jpg nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D: s\xFA"
-         "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1. P\xF4vodn\xFD "
+         "cut.jpg nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\ns\xFA"
+         "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1.\nP\xF4vodn\xFD "
          "obr\xE1zok zost\xE1va."},
     };
     for (const Case& c : cases) {

@@ -98,8 +98,8 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     const refused = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(refused, {
         caption: "Not a picture",
-        text: "notes.txt is not a picture this demo can read: only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) " +
-              "files are read. The old picture stays.",
+        text: "notes.txt is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) " +
+              "files are read.\nThe old picture stays.",
         buttons: ["OK"],
     });
     await web.waitFrames(page, 5);
@@ -129,8 +129,8 @@ test("a refused file is explained in Slovak with language=1", async () => {
     const refused = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(refused, {
         caption: "Nie je obrázok",
-        text: "notes.txt nie je obrázok, ktorý toto demo vie prečítať: demo číta iba súbory JPEG (.jpg, .jpeg), " +
-              "BMP (.bmp) a TGA (.tga). Pôvodný obrázok zostáva.",
+        text: "notes.txt nie je obrázok, ktorý toto demo vie prečítať:\ndemo číta iba súbory JPEG (.jpg, .jpeg), " +
+              "BMP (.bmp) a TGA (.tga).\nPôvodný obrázok zostáva.",
         buttons: ["OK"],
     });
     await web.waitFrames(page, 5);
