@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "image/picture_check.h"
 #include "shell/display_name.h"
+#include "shell/own_picture_check.h"
 #include "state/own_pictures.h"
 #include "state/settings.h"
 
@@ -27,35 +27,6 @@ const QuestionTexts SLOVAK_QUESTION = {"Vlastn\xFD obr\xE1zok", "Ktor\xFD obr\xE
                                        "Text\xFAra Zeme", "V\xFD\x9Akov\xE1 mapa", "Zru\x9Ai\x9D"};
 
 const QuestionTexts& questionTexts() { return settings.english ? ENGLISH_QUESTION : SLOVAK_QUESTION; }
-
-// Why a file is refused: the reader's verdict, or a name too long to keep.
-enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong };
-
-const char* reasonText(Refusal why) {
-    const bool english = settings.english;
-    switch (why) {
-        case Refusal::UnknownExtension:
-            return english ? "only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files are read"
-                           : "demo \xE8\xEDta iba s\xFA" "bory JPEG (.jpg, .jpeg), BMP (.bmp) a TGA (.tga)";
-        case Refusal::CannotOpen:
-            return english ? "the file cannot be opened" : "s\xFA" "bor sa ned\xE1 otvori\x9D";
-        case Refusal::NotDecoded:
-            return english ? "the file is damaged, or of a kind its reader does not take"
-                           : "s\xFA" "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1";
-        case Refusal::PathTooLong:
-            return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
-    }
-    return "";
-}
-
-// Three lines: some boxes (SDL's on X11) do not wrap a long one.
-void refuse(HWND window, const char* name, Refusal why) {
-    const std::string text =
-        std::string(name) +
-        (settings.english ? " is not a picture this demo can read:\n" : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\n") +
-        reasonText(why) + (settings.english ? ".\nThe old picture stays." : ".\nP\xF4vodn\xFD obr\xE1zok zost\xE1va.");
-    MessageBox(window, text.c_str(), settings.english ? "Not a picture" : "Nie je obr\xE1zok", MB_OK | MB_ICONEXCLAMATION);
-}
 
 LRESULT CALLBACK labelButtons(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE) {
@@ -84,14 +55,6 @@ bool askWhichPicture(HWND window, const char* name, OwnPicture& which) {
     return true;
 }
 
-Refusal refusalFor(PictureVerdict verdict) {
-    switch (verdict) {
-        case PictureVerdict::UnknownExtension: return Refusal::UnknownExtension;
-        case PictureVerdict::CannotOpen: return Refusal::CannotOpen;
-        default: return Refusal::NotDecoded;
-    }
-}
-
 struct Waiting {
     bool waits = false;
     OwnPicture which = OwnPicture::EarthTexture;
@@ -116,9 +79,7 @@ void takeDroppedFiles(HWND window, HDROP drop) {
     displayNameOf(path, name, sizeof name);
     OwnPicture which;
     if (!askWhichPicture(window, name, which)) return;
-    if (!fits) return refuse(window, name, Refusal::PathTooLong);
-    const PictureVerdict verdict = checkPicture(path);
-    if (verdict != PictureVerdict::Readable) return refuse(window, name, refusalFor(verdict));
+    if (!ownPictureReadable(window, path, fits)) return;
     waiting.waits = true;
     waiting.which = which;
     std::snprintf(waiting.path, sizeof waiting.path, "%s", path);

@@ -191,6 +191,22 @@ TEST_F(DroppedPictureTest, SceneIsRebuiltBetweenTwoFrames) {
     EXPECT_EQ(countOf("DestroyWindow"), 1u) << "only at the end";
 }
 
+// Without the hook the question still asks, with the box's own buttons, and
+// Yes still means the earth texture.
+TEST_F(DroppedPictureTest, QuestionWithoutTheHookKeepsItsAnswers) {
+    win32double::failCall("SetWindowsHookEx");
+    recordScenePictures();
+    win32double::answerMessageBoxes({IDYES});
+    script({idle(), drop({path("rings.bmp")}), idle(), escape()});
+    EXPECT_EQ(run(), 0);
+    const auto boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(countOf("UnhookWindowsHookEx"), 0u);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[1].first, path("rings.bmp"));
+}
+
 TEST_F(DroppedPictureTest, CancelAndAnUnshownQuestionChangeNothing) {
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "Cancel" : "no box could be shown");
