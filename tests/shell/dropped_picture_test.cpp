@@ -78,6 +78,7 @@ protected:
         whole.read(&start[0], static_cast<std::streamsize>(start.size()));
         std::ofstream(path("cut.jpg"), std::ios::binary) << start;
         std::ofstream(path("empty.bmp"), std::ios::binary);
+        std::ofstream(path("photo.png"), std::ios::binary) << "\x89PNG\r\n\x1A\n";
         fs::create_directory(directory / "folder.bmp");
     }
     std::string path(const char* name) const { return (directory / name).string(); }
@@ -236,6 +237,9 @@ TEST_F(DroppedPictureTest, RefusedFileSaysWhyInTheChosenLanguageAndTheOldPicture
     const Case cases[] = {
         {"notes.txt", true,
          "notes.txt is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files "
+         "are read.\nThe old picture stays."},
+        {"photo.png", true,
+         "photo.png is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files "
          "are read.\nThe old picture stays."},
         {"cut.jpg", true,
          "cut.jpg is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not take.\n"

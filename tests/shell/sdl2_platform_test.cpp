@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -557,6 +559,40 @@ void pushWholeDrop(Uint32 windowId, std::initializer_list<const char*> files) {
 }
 
 }  // namespace
+
+// Whether the X window carries XdndAware, the property a file manager looks
+// for before it offers a drop.
+bool tellsItTakesDrops(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "XdndAware", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return type != None && count == 1;
+}
+
+// The window system hears that the window takes drops only from
+// DragAcceptFiles on, and no more after DragAcceptFiles(FALSE).
+TEST_F(Sdl2Platform, WindowTakesDropsOnlyOnceItSaysSo) {
+    SDL_Window* sdl = sdlWindow();
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_FALSE(tellsItTakesDrops(sdl)) << "a new window takes no drops";
+    DragAcceptFiles(window, TRUE);
+    EXPECT_TRUE(tellsItTakesDrops(sdl));
+    DragAcceptFiles(window, FALSE);
+    EXPECT_FALSE(tellsItTakesDrops(sdl));
+    DragAcceptFiles(window, TRUE);
+    ASSERT_TRUE(DestroyWindow(window));
+    window = open(WS_OVERLAPPEDWINDOW, 320, 240);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(tellsItTakesDrops(sdlWindow())) << "the next window starts without drops";
+}
 
 // The files of one drop are one WM_DROPFILES, and only once the window said
 // it takes files; the paths keep SDL's UTF-8 bytes.
