@@ -1,7 +1,6 @@
 #include "shell/dropped_picture.h"
 
 #include <cstdio>
-#include <string>
 
 #include "shell/display_name.h"
 #include "shell/own_picture_check.h"
@@ -55,12 +54,13 @@ bool askWhichPicture(HWND window, const char* name, OwnPicture& which) {
     return true;
 }
 
+// The accepted pictures not yet in a Scene, one per kind: two drops before
+// the next frame (the earth texture and the height map) both take effect.
 struct Waiting {
     bool waits = false;
-    OwnPicture which = OwnPicture::EarthTexture;
     char path[OWN_PICTURE_PATH_CAPACITY] = "";
 };
-Waiting waiting;
+Waiting waiting[OWN_PICTURE_KINDS];
 
 }  // namespace
 
@@ -80,20 +80,37 @@ void takeDroppedFiles(HWND window, HDROP drop) {
     OwnPicture which;
     if (!askWhichPicture(window, name, which)) return;
     if (!ownPictureReadable(window, path, fits)) return;
-    waiting.waits = true;
-    waiting.which = which;
-    std::snprintf(waiting.path, sizeof waiting.path, "%s", path);
+    Waiting& slot = waiting[static_cast<int>(which)];
+    slot.waits = true;
+    std::snprintf(slot.path, sizeof slot.path, "%s", path);
 }
 
-bool droppedPictureWaits() { return waiting.waits; }
+bool droppedPictureWaits() {
+    for (const Waiting& slot : waiting)
+        if (slot.waits) return true;
+    return false;
+}
 
 bool applyDroppedPicture(bool (*rebuild)()) {
-    if (!waiting.waits) return true;
-    waiting.waits = false;
-    char previous[OWN_PICTURE_PATH_CAPACITY] = "";
-    if (const char* own = ownPicture(waiting.which)) std::snprintf(previous, sizeof previous, "%s", own);
-    setOwnPicture(waiting.which, waiting.path);
-    if (rebuild()) return true;
-    setOwnPicture(waiting.which, previous);
+    if (!droppedPictureWaits()) return true;
+    // What each waiting picture replaces, to go back to.
+    static char previous[OWN_PICTURE_KINDS][OWN_PICTURE_PATH_CAPACITY];
+    for (int kind = 0; kind < OWN_PICTURE_KINDS; ++kind) {
+        Waiting& slot = waiting[kind];
+        if (!slot.waits) continue;
+        const OwnPicture which = static_cast<OwnPicture>(kind);
+        const char* own = ownPicture(which);
+        std::snprintf(previous[kind], sizeof previous[kind], "%s", own ? own : "");
+        setOwnPicture(which, slot.path);
+    }
+    if (rebuild()) {
+        for (Waiting& slot : waiting) slot.waits = false;
+        return true;
+    }
+    for (int kind = 0; kind < OWN_PICTURE_KINDS; ++kind) {
+        if (!waiting[kind].waits) continue;
+        waiting[kind].waits = false;
+        setOwnPicture(static_cast<OwnPicture>(kind), previous[kind]);
+    }
     return rebuild();
 }

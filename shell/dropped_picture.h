@@ -14,9 +14,9 @@ void takeDroppedFiles(HWND window, HDROP drop);
 // True when a dropped picture waits to take its place.
 bool droppedPictureWaits();
 
-// Records the waiting picture as the person's own (state/own_pictures.h) and
-// rebuilds the Scene with it through `rebuild`, which answers whether the
-// new Scene could be made; when it could not, the previous picture goes back
-// and `rebuild` runs once more. Answers the last rebuild's result (true when
-// nothing waited).
+// Records the waiting pictures (the last one of each kind) as the person's
+// own (state/own_pictures.h) and rebuilds the Scene with them through
+// `rebuild`, which answers whether the new Scene could be made; when it
+// could not, the previous pictures go back and `rebuild` runs once more.
+// Answers the last rebuild's result (true when nothing waited).
 bool applyDroppedPicture(bool (*rebuild)());

@@ -208,6 +208,20 @@ TEST_F(DroppedPictureTest, QuestionWithoutTheHookKeepsItsAnswers) {
     EXPECT_EQ(built[1].first, path("rings.bmp"));
 }
 
+// Two drops before one frame, one for each picture: one rebuild takes both.
+TEST_F(DroppedPictureTest, TwoDropsBeforeAFrameBothTakeEffect) {
+    recordScenePictures();
+    win32double::answerMessageBoxes({IDYES, IDNO});
+    script({idle(), [this] {
+                drop({path("rings.bmp")})();
+                drop({path("Stripes.TGA")})();
+            },
+            idle(), escape()});
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[1], std::make_pair(path("rings.bmp"), path("Stripes.TGA")));
+}
+
 TEST_F(DroppedPictureTest, CancelAndAnUnshownQuestionChangeNothing) {
     for (bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "Cancel" : "no box could be shown");
