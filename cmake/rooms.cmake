@@ -19,4 +19,4 @@ set(EMBM_ROOM_math_INCLUDES)
 set(EMBM_ABOVE_ROOMS tests bench fuzz tools)
 
 # Files allowed to include upwards, until they are gone.
-set(EMBM_ROOM_EXCEPTIONS platform/web/web_picture.cpp)
+set(EMBM_ROOM_EXCEPTIONS)

@@ -11,6 +11,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 
 // The program's WGL calls go through platform/win32gl: making a context
 // current also loads the GL table from it, and entry points fetched by name
@@ -26,6 +27,10 @@ PROC embmGetProcAddress(LPCSTR name);
 int embmMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #undef MessageBox
 #define MessageBox embmMessageBox
+// Likewise the labels a CBT hook gives a message box's buttons.
+BOOL embmSetDlgItemText(HWND dialog, int item, LPCSTR text);
+#undef SetDlgItemText
+#define SetDlgItemText embmSetDlgItemText
 #else
 
 #include <cstdint>
@@ -61,6 +66,8 @@ struct HGLRC__;
 struct HICON__;
 struct HMENU__;
 struct HBRUSH__;
+struct HDROP__;
+struct HHOOK__;
 typedef HINSTANCE__* HINSTANCE;
 typedef HWND__* HWND;
 typedef HDC__* HDC;
@@ -69,10 +76,13 @@ typedef HICON__* HICON;
 typedef HICON__* HCURSOR;
 typedef HMENU__* HMENU;
 typedef HBRUSH__* HBRUSH;
+typedef HDROP__* HDROP;
+typedef HHOOK__* HHOOK;
 typedef HINSTANCE HMODULE;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef std::intptr_t(WINAPI* PROC)();
+typedef LRESULT(CALLBACK* HOOKPROC)(int, WPARAM, LPARAM);
 
 typedef union _LARGE_INTEGER {
     struct {
@@ -210,6 +220,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 
 // Message boxes
 #define MB_OK 0x00000000u
+#define MB_YESNOCANCEL 0x00000003u
 #define MB_YESNO 0x00000004u
 #define MB_ICONSTOP 0x00000010u
 #define MB_ICONERROR MB_ICONSTOP
@@ -241,6 +252,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSEWHEEL 0x020A
+#define WM_DROPFILES 0x0233
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 #define SIZE_MINIMIZED 1
@@ -283,6 +295,11 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define VK_F13 0x7C
 #define VK_F14 0x7D
 
+// Hooks: the computer-based-training hook sees a window (a message box) just
+// before it is activated.
+#define WH_CBT 5
+#define HCBT_ACTIVATE 5
+
 #define RegisterClassEx RegisterClassExA
 #define UnregisterClass UnregisterClassA
 #define CreateWindowEx CreateWindowExA
@@ -294,6 +311,9 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define LoadCursor LoadCursorA
 #define GetModuleFileName GetModuleFileNameA
 #define GetCurrentDirectory GetCurrentDirectoryA
+#define SetWindowsHookEx SetWindowsHookExA
+#define SetDlgItemText SetDlgItemTextA
+#define DragQueryFile DragQueryFileA
 
 // USER32
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
@@ -320,6 +340,21 @@ int ShowCursor(BOOL show);
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+// A CBT hook of the calling thread (module null) renames a message box's
+// buttons with SetDlgItemText on HCBT_ACTIVATE, whose wParam is the box.
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemTextA(HWND dialog, int item, LPCSTR text);
+
+// SHELL32: a window that accepts files gets WM_DROPFILES with an HDROP in
+// wParam. DragQueryFile with index 0xFFFFFFFF answers the number of files;
+// with a null buffer the length of a path; otherwise it copies the path,
+// truncated to size - 1 characters and terminated, and answers the
+// characters copied. DragFinish frees the handle.
+void DragAcceptFiles(HWND window, BOOL accept);
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+void DragFinish(HDROP drop);
 
 // GDI32
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -336,6 +371,7 @@ PROC wglGetProcAddress(LPCSTR name);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 DWORD timeGetTime();
+DWORD GetCurrentThreadId();
 // The path of the running program (module null), and the current directory.
 // GetModuleFileName truncates a path that does not fit and answers size;
 // GetCurrentDirectory then answers the size needed, terminator included.

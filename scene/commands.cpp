@@ -76,7 +76,7 @@ void Scene::bumpinessCommands() {
 // The file is read again at every press; a failure is reported by the loader
 // and the previous bump texture stays.
 void Scene::rebuildBumpTexture() {
-    const DataPath bump(BUMP_PATH);
+    const PicturePath bump(OwnPicture::HeightMap);
     bumpTexture.buildNormalMap(bump.c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
 }
 

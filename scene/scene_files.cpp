@@ -11,12 +11,15 @@ PicturePrefetch reading;
 
 }  // namespace
 
+PicturePath::PicturePath(OwnPicture which)
+    : own(ownPicture(which)), inData(which == OwnPicture::EarthTexture ? BASE_PATH : BUMP_PATH) {}
+
 void startReadingSceneFiles() {
     finishReadingSceneFiles();
     // The paths the loaders will ask for: in the data folder the shell found.
     const std::string font = DataPath(FONT_PATH).c_str();
-    const std::string base = DataPath(BASE_PATH).c_str();
-    const std::string bump = DataPath(BUMP_PATH).c_str();
+    const std::string base = PicturePath(OwnPicture::EarthTexture).c_str();
+    const std::string bump = PicturePath(OwnPicture::HeightMap).c_str();
     const std::string directory = DataPath(SKYBOX_DIRECTORY).c_str();
     const std::string dotExtension = std::string(".") + SKYBOX_EXTENSION;
     auto face = [&](const char* word) { return directory + word + dotExtension; };

@@ -141,11 +141,11 @@ void Scene::loadResources() {
             sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
     }
     startupStep("sphere-map target");
-    baseTexture.loadFromFile(DataPath(BASE_PATH).c_str(), false, 3, false);
+    baseTexture.loadFromFile(PicturePath(OwnPicture::EarthTexture).c_str(), false, 3, false);
     startupStep("base texture");
     // Built with the kept bumpiness, so that after F1 the surface looks as it
     // did and the next M or N continues from what is shown.
-    bumpTexture.buildNormalMap(DataPath(BUMP_PATH).c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
+    bumpTexture.buildNormalMap(PicturePath(OwnPicture::HeightMap).c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
     startupStep("bump texture");
     const DataPath skybox(SKYBOX_DIRECTORY);
     loadSkyboxFaces(skybox.c_str(), SKYBOX_EXTENSION, skyboxFaces, false, 3, false);

@@ -1,11 +1,14 @@
 // Program entry and frame loop: every waiting message first, then one frame and
 // a buffer swap; Escape ends the program after its frame, F1 rebuilds window,
-// context and Scene in the other display mode.
+// context and Scene in the other display mode, and a dropped picture the
+// Scene alone.
 #include "shell/win_main.h"
 
 #include "shell/command_line.h"
 #include "shell/data_folder_search.h"
+#include "shell/dropped_picture.h"
 #include "state/key_state.h"
+#include "state/load_failed.h"
 #include "shell/scene_calls.h"
 #include "state/settings.h"
 #include "state/shell_state.h"
@@ -42,6 +45,18 @@ bool openWindow() {
     const bool opened = createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
     stopReadingSceneFiles();
     return opened;
+}
+
+// A new Scene in the same window and context, with its files read ahead as
+// at an opening; false (and no Scene) when it could not be made.
+bool rebuildScene() {
+    releaseScene();
+    readSceneFilesAhead();
+    shellState.currentScene = createScene();
+    stopReadingSceneFiles();
+    if (shellState.currentScene && !loadFailed) return true;
+    releaseScene();
+    return false;
 }
 
 }  // namespace
@@ -90,6 +105,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             killGLWindow();
             settings.fullscreen = !settings.fullscreen;
             if (!openWindow()) return FAILED_TO_OPEN;
+        }
+        // As after F1: the phase, the modes and the bumpiness are kept.
+        if (!done && droppedPictureWaits() && !applyDroppedPicture(rebuildScene)) {
+            killGLWindow();
+            MessageBox(nullptr, "Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION);
+            return FAILED_TO_OPEN;
         }
         if (rendered) keyState.frameDone();
     }

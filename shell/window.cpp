@@ -124,6 +124,8 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
                        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, shellState.instanceHandle,
                        nullptr);
     if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.");
+    // A picture dropped on the window replaces one of the Scene's.
+    DragAcceptFiles(shellState.windowHandle, TRUE);
     startupStep("window");
     // Decoding once the window exists: begun earlier it competes with the
     // making of the window (the loading of the driver) and delays the splash.

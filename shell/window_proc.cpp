@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "state/key_state.h"
+#include "shell/dropped_picture.h"
 #include "shell/scene_calls.h"
+#include "state/key_state.h"
 #include "state/shell_state.h"
 
 namespace {
@@ -81,6 +82,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_RBUTTONUP:
             keyState.release(VK_RBUTTON);
+            return 0;
+        case WM_DROPFILES:
+            takeDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_MOUSEWHEEL: {
             // Exactly one notch counts; several at once, or a fraction of

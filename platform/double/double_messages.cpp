@@ -68,15 +68,28 @@ void PostQuitMessage(int exitCode) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    Call& call = record("MessageBox", {asInt(owner), asInt(type)});
-    call.text = text ? text : "";
-    call.caption = caption ? caption : "";
-    if (failing("MessageBox")) return 0;
     State& s = state();
+    {
+        Call& call = record("MessageBox", {asInt(owner), asInt(type)});
+        call.text = text ? text : "";
+        call.caption = caption ? caption : "";
+    }
+    if (failing("MessageBox")) return 0;
+    // The hook's own calls are logged after the box's (the log may grow).
+    const size_t box = s.log.size() - 1;
+    win32subset::BoxLabels labels;
+    s.boxHook.activate(labels);
+    std::vector<std::string>& buttons = s.log[box].buttons;
+    switch (type & 0xFu) {
+        case MB_YESNO: buttons = {labels.yes, labels.no}; break;
+        case MB_YESNOCANCEL: buttons = {labels.yes, labels.no, labels.cancel}; break;
+        default: buttons = {labels.ok}; break;
+    }
     if (!s.messageBoxAnswers.empty()) {
         int answer = s.messageBoxAnswers.front();
         s.messageBoxAnswers.pop_front();
         return answer;
     }
-    return (type & 0xFu) == MB_YESNO ? IDYES : IDOK;
+    const UINT kind = type & 0xFu;
+    return kind == MB_YESNO || kind == MB_YESNOCANCEL ? IDYES : IDOK;
 }

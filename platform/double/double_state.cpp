@@ -9,7 +9,7 @@ State& state() {
 }
 
 Call& record(const char* name, std::vector<std::int64_t> args) {
-    state().log.push_back(Call{name, std::move(args), {}, {}});
+    state().log.push_back(Call{name, std::move(args), {}, {}, {}});
     return state().log.back();
 }
 
@@ -37,7 +37,7 @@ std::vector<std::string> callNames() {
 }
 
 void note(const std::string& name, std::vector<std::int64_t> args) {
-    state().log.push_back(Call{name, std::move(args), {}, {}});
+    state().log.push_back(Call{name, std::move(args), {}, {}, {}});
 }
 
 void failCall(const std::string& name) { state().failing.insert(name); }

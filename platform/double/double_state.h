@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/double/win32_double.h"
+#include "platform/win32_box_hook.h"
 
 namespace win32double {
 
@@ -23,6 +24,9 @@ struct State {
     std::deque<MSG> queue;
     std::function<void()> idleHook;
     std::map<std::string, PROC> procAddresses;
+    HWND acceptsFiles = nullptr;  // the window of the last DragAcceptFiles(TRUE)
+    std::map<HDROP, std::vector<std::string>> drops;  // not yet finished
+    win32subset::BoxHook boxHook;
 
     std::string registeredClass;
     bool classIsRegistered = false;

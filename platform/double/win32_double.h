@@ -32,7 +32,10 @@ namespace win32double {
 //                        dmFields, dmPelsWidth, dmPelsHeight, dmBitsPerPel
 //   ChoosePixelFormat    dc and every descriptor field in declaration order
 //   SetPixelFormat       dc, format, descriptor
-//   MessageBox           owner, type; text, caption
+//   MessageBox           owner, type; text, caption; buttons = the labels
+//                        shown, after the CBT hook renamed them
+//   DragQueryFile        drop, index, buffer given (1 or 0), size
+//   SetDlgItemText       dialog, item; text
 //   PeekMessage          window, filterMin, filterMax, removeFlags, and the
 //                        message taken (0 when the queue was empty)
 //   DispatchMessage, DefWindowProc, TranslateMessage
@@ -44,6 +47,7 @@ struct Call {
     std::vector<std::int64_t> args;  // scalar arguments in order (handles as integers)
     std::string text;             // MessageBox text, CreateWindowEx title, ...
     std::string caption;          // MessageBox caption, CreateWindowEx class name
+    std::vector<std::string> buttons;  // MessageBox
 };
 
 // Forgets everything: log, failures, scripts, queued messages, registered
@@ -70,8 +74,16 @@ void failCallOnce(const std::string& name);
 void setDisplayChangeResult(LONG result);
 
 // Answers for the next message boxes, in order; once used up, every box
-// answers IDOK (for MB_OK) or IDYES (for MB_YESNO).
+// answers IDOK (for MB_OK) or IDYES (for MB_YESNO and MB_YESNOCANCEL).
 void answerMessageBoxes(const std::vector<int>& answers);
+
+// Files dropped on the window, as a person drops them: queues WM_DROPFILES
+// with a fresh HDROP when the current window accepts files
+// (DragAcceptFiles), and answers whether it did. Logged as "dropFiles" with
+// the number of paths.
+bool dropFiles(const std::vector<std::string>& paths);
+// Drops handed out and not yet freed with DragFinish.
+size_t dropsNotFinished();
 
 // Queues a message for the window (delivered in order by PeekMessage).
 void queueMessage(UINT message, WPARAM wParam, LPARAM lParam);

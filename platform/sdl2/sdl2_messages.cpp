@@ -8,7 +8,8 @@
 // left and right buttons into WM_LBUTTON*/WM_RBUTTON*, each wheel event into
 // one WM_MOUSEWHEEL of 120 per notch, size changes into WM_SIZE, focus and
 // minimizing into WM_ACTIVATE (minimized in the high word; a lost focus also
-// WM_KILLFOCUS), the close button into WM_CLOSE.
+// WM_KILLFOCUS), the close button into WM_CLOSE, the files of a drop into
+// one WM_DROPFILES (sdl2_drops.cpp).
 // DispatchMessage calls the procedure of the window's class.
 // What it lacks: message filters (every call takes any message), WM_CHAR
 // (TranslateMessage does nothing), WM_MOUSEMOVE and the middle button;
@@ -132,6 +133,12 @@ void translate(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (isOurs(event.window.windowID)) translateWindowEvent(event.window);
+            break;
+        case SDL_DROPBEGIN:
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+        case SDL_DROPCOMPLETE:
+            translateDrop(event.drop);
             break;
         case SDL_QUIT:
             // A request to end from outside (a signal): as if the window closed.

@@ -12,6 +12,8 @@
 
 #include "platform/win32.h"
 #include "platform/win32_bookkeeping.h"
+#include "platform/win32_box_hook.h"
+#include "platform/win32_drop_list.h"
 
 namespace sdl2 {
 
@@ -38,6 +40,13 @@ struct State : win32subset::WindowBookkeeping {
     std::deque<MSG> queue;
     std::array<Uint32, SDL_NUM_SCANCODES> pressTime{};  // of each key's last fresh press
     int cursorCount = 0;
+
+    // DragAcceptFiles(TRUE) on the current window; the files of a drop
+    // under way, collected until SDL says it is complete.
+    bool acceptsFiles = false;
+    std::vector<std::string> droppedFiles;
+
+    win32subset::BoxHook boxHook;
 };
 
 State& state();
@@ -62,5 +71,12 @@ HDC deviceContextHandle();
 HGLRC contextHandle();
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// SDL's drop events for the window (sdl2_drops.cpp): the files of one drop
+// become one WM_DROPFILES, while the window accepts files.
+void translateDrop(const SDL_DropEvent& drop);
+// Turns SDL's drop events off, so that the window system is told no file is
+// taken; called for every new window and when it goes.
+void stopTakingDrops();
 
 }  // namespace sdl2

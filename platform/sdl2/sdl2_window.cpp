@@ -82,6 +82,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     // procedure as WM_SIZE.
     if (!popup && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
     std::string title = cp1250ToUtf8(windowName);
+    // A new window takes no drops until DragAcceptFiles asks for them.
+    stopTakingDrops();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, static_cast<int>(clientWidth),
                                           static_cast<int>(clientHeight), flags);
     if (!window) return nullptr;
@@ -108,8 +110,15 @@ BOOL DestroyWindow(HWND handle) {
     s.deviceContextHeld = false;
     // Messages for the window that is gone are dropped with it (a quit
     // message belongs to no window and stays).
-    for (auto it = s.queue.begin(); it != s.queue.end();)
-        it = it->hwnd == handle ? s.queue.erase(it) : it + 1;
+    for (auto it = s.queue.begin(); it != s.queue.end();) {
+        if (it->hwnd != handle) {
+            ++it;
+            continue;
+        }
+        if (it->message == WM_DROPFILES) win32subset::dragFinish(reinterpret_cast<HDROP>(it->wParam));
+        it = s.queue.erase(it);
+    }
+    stopTakingDrops();
     return TRUE;
 }
 

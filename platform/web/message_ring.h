@@ -23,12 +23,16 @@ public:
         first_ = (first_ + 1) % CAPACITY;
         --count_;
     }
-    // Removes the messages of one window, keeping the order of the others.
-    void dropWindow(HWND window) {
+    // Removes the messages of one window, keeping the order of the others;
+    // each removed one is shown to `removed` (which frees what it holds).
+    void dropWindow(HWND window, void (*removed)(const MSG&) = nullptr) {
         unsigned kept = 0;
         for (unsigned i = 0; i < count_; ++i) {
             const MSG& m = slots_[(first_ + i) % CAPACITY];
-            if (m.hwnd != window) slots_[(first_ + kept++) % CAPACITY] = m;
+            if (m.hwnd != window)
+                slots_[(first_ + kept++) % CAPACITY] = m;
+            else if (removed)
+                removed(m);
         }
         count_ = kept;
     }

@@ -2,21 +2,17 @@
 //
 // What it does: PeekMessage hands out the messages that the browser's events
 // (web_input.cpp) and PostQuitMessage have queued; the events themselves
-// arrive while the program waits in SwapBuffers or a dialog; with an empty
-// queue it first carries out a picture replacement the page asked for
-// (web_picture.cpp). DispatchMessage
-// calls the procedure of the window's class.
+// arrive while the program waits in SwapBuffers or a dialog, a file the page
+// was given among them (web_drops.cpp). DispatchMessage calls the procedure
+// of the window's class.
 // What it lacks: message filters; WM_CHAR (TranslateMessage does nothing);
 // DefWindowProc does nothing and answers 0.
-#include "platform/web/web_picture.h"
 #include "platform/web/web_state.h"
 
 using namespace web;
 
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeFlags) {
     State& s = state();
-    // Between frames: a picture the page was given takes its place now.
-    if (s.queue.empty()) replacePictureIfAsked();
     if (s.queue.empty()) return FALSE;
     *msg = s.queue.front();
     if (removeFlags & PM_REMOVE) s.queue.pop();

@@ -11,6 +11,7 @@
 #include "platform/web/message_ring.h"
 #include "platform/win32.h"
 #include "platform/win32_bookkeeping.h"
+#include "platform/win32_box_hook.h"
 
 namespace web {
 
@@ -40,6 +41,10 @@ struct State : win32subset::WindowBookkeeping {
     int cursorCount = 0;
     long cursorX = 0;
     long cursorY = 0;
+
+    // DragAcceptFiles(TRUE) on the current window.
+    bool acceptsFiles = false;
+    win32subset::BoxHook boxHook;
 };
 
 State& state();
@@ -53,6 +58,9 @@ HDC deviceContextHandle();
 HGLRC contextHandle();
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Frees the drop of a WM_DROPFILES that no procedure will see.
+void finishDrop(const MSG& msg);
 
 // Starts and stops the input of the current canvas (keys, buttons, motion,
 // wheel, focus, size), called by CreateWindowEx and DestroyWindow.

@@ -57,6 +57,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     embmMakeCanvas(width, height, (style & WS_POPUP) && s.fullscreenMode ? 1 : 0);
     embmSetTitle(windowName ? windowName : "");
     s.window = true;
+    s.acceptsFiles = false;
     ++s.windowGeneration;
     s.windowProcedure = c->procedure;
     s.windowClass = c->name;
@@ -75,7 +76,8 @@ BOOL DestroyWindow(HWND handle) {
     s.windowProcedure = nullptr;
     s.windowClass.clear();
     s.deviceContextHeld = false;
-    s.queue.dropWindow(handle);
+    s.queue.dropWindow(handle, finishDrop);
+    s.acceptsFiles = false;
     return TRUE;
 }
 

@@ -13,11 +13,13 @@
 #include "platform/gl/gl_capabilities.h"
 #include "platform/gl/gl_recorder.h"
 #include "platform/win32.h"
+#include "image/bmp_writer.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
 #include "state/data_folder.h"
 #include "state/key_state.h"
 #include "state/load_failed.h"
+#include "state/own_pictures.h"
 #include "state/settings.h"
 #include "state/shell_state.h"
 #include "tests/scene/gl_trace.h"
@@ -384,4 +386,48 @@ TEST_F(SceneSetUp, FixedStateAndPerspectiveAfterSetUp) {
     GLfloat clearDepth = 0.0f;
     glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
     EXPECT_EQ(clearDepth, 1.0f);
+}
+
+// A person's own pictures take the place of data/base.jpg and data/bump.jpg
+// at set-up and at an M press, whatever their format; the data folder's
+// files stay as they were.
+TEST_F(SceneSetUp, OwnPicturesTakeThePlaceOfTheDataFolders) {
+    ScratchDirectory dir;
+    const long baseSize = dir.fileSize("data/base.jpg");
+    std::uint8_t pixels[4 * 2 * 3];
+    for (std::size_t i = 0; i < sizeof pixels; ++i) pixels[i] = static_cast<std::uint8_t>(17 + i * 7);
+    Image image;
+    image.bytesPerPixel = 3;
+    image.width = 4;
+    image.height = 2;
+    image.pixels = pixels;
+    const std::string earth = dir.path() + "/mine.bmp";
+    writeBmp(image, earth.c_str());
+    const std::string height = dir.path() + "/height.tga";
+    const unsigned char tga[18 + 12] = {0,  0,  2,   0,  0,  0,   0,   0,   0,  0,  0,   0,  2,  0,  2,
+                                        0,  24, 0,   10, 10, 10,  200, 200, 200, 30, 30,  30, 90, 90, 90};
+    dir.writeFile("height.tga", std::string(reinterpret_cast<const char*>(tga), sizeof tga));
+    ASSERT_TRUE(setOwnPicture(OwnPicture::EarthTexture, earth.c_str()));
+    ASSERT_TRUE(setOwnPicture(OwnPicture::HeightMap, height.c_str()));
+
+    buildScene();
+    EXPECT_FALSE(loadFailed);
+    for (const auto& box : win32double::callsNamed("MessageBox")) ADD_FAILURE() << "box: " << box.text;
+    int w = 0, h = 0;
+    EXPECT_EQ(textureRGB(scene->baseTexture.textureId, w, h),
+              std::vector<std::uint8_t>(pixels, pixels + sizeof pixels));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+
+    // The height map is read again at M: from the person's file.
+    ASSERT_EQ(unlink(height.c_str()), 0);
+    press(KEY_M);
+    frame();
+    const std::vector<win32double::Call> boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, height);
+    destroyScene();
+    EXPECT_EQ(dir.fileSize("data/base.jpg"), baseSize);
+    setOwnPicture(OwnPicture::EarthTexture, nullptr);
+    setOwnPicture(OwnPicture::HeightMap, nullptr);
 }

@@ -65,13 +65,14 @@ expect_fault "state/ including the tests' support" \
   'includes tests/support/offscreen_gl.h' append state/settings.cpp '#include "tests/support/offscreen_gl.h"'
 expect_fault "font/ including image/, which only texture/ below it may" \
   'font/font.cpp:' append font/font.cpp '#include "image/image.h"'
-expect_fault "the exception covers its own file only" \
+expect_fault "the web back-end including the shell" \
   'platform/web/web_main.cpp:' append platform/web/web_main.cpp '#include "shell/scene_calls.h"'
 expect_fault "an edge of the table pointing up" \
   'platform may include scene, which is not a room below it' \
   sed -i 's/^set(EMBM_ROOM_platform_INCLUDES math)/set(EMBM_ROOM_platform_INCLUDES math scene)/' cmake/rooms.cmake
 expect_fault "an exception whose file is gone" \
-  'the exception platform/web/web_picture.cpp is gone' rm platform/web/web_picture.cpp
+  'the exception platform/web/gone.cpp is gone' \
+  sed -i 's|^set(EMBM_ROOM_EXCEPTIONS)|set(EMBM_ROOM_EXCEPTIONS platform/web/gone.cpp)|' cmake/rooms.cmake
 expect_fault "the docs' table allowing a room the list does not" \
   'camera/ may include' sed -i 's/^\(| `camera\/` .*| \)state, platform, math |$/\1state, platform, math, texture |/' docs/architecture.md
 expect_fault "the docs' table in another order" \

@@ -58,6 +58,8 @@ void stopReadingSceneFiles() { ++readAheadStops; }
 Scene* createScene() {
     // The set-up needs the context current.
     win32double::note("createScene", {win32double::currentContext() != nullptr});
+    // As the real set-up, each creation starts with a clean flag.
+    loadFailed = false;
     if (creationHook) creationHook();
     sceneprobe::Creation outcome = sceneprobe::Creation::Succeeds;
     if (!script.empty()) {

@@ -17,7 +17,7 @@ const char* const QUESTION = "Chyba pri inicializacii grafickeho rezimu. Chcete 
 const char* const MODE_CAPTION = "Chyba pri inicializacii grafickeho rezimu";
 
 const std::vector<std::string> OPENING = {
-    "LoadCursor",     "RegisterClassEx", "AdjustWindowRectEx", "CreateWindowEx",      "GetDC",
+    "LoadCursor",     "RegisterClassEx", "AdjustWindowRectEx", "CreateWindowEx",      "DragAcceptFiles", "GetDC",
     "ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent",     "ShowWindow",
     "SetForegroundWindow", "SetFocus",   "createScene"};
 

@@ -1,8 +1,8 @@
 // A person's own picture: a JPEG dropped on the page replaces the earth
 // texture (the picture changes, and the original file dropped again gives
-// the first picture back), one chosen with the file button replaces the
-// height map, and a text file is refused with the missing-file message while
-// the demo goes on as it was.
+// the first picture back), a BMP does too, one chosen with the file button
+// replaces the height map, and a text file is refused in the chosen language
+// with the reason while the demo goes on as it was.
 import test from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -23,6 +23,7 @@ test.before(async () => {
     // A stripe picture nothing like the earth, and a height map of rings.
     execFileSync("convert", ["-size", "512x256", "gradient:red-yellow", "-rotate", "90", "-resize", "512x256!",
                              path.join(dir, "stripes.jpg")]);
+    execFileSync("convert", [path.join(dir, "stripes.jpg"), "-flop", "BMP3:" + path.join(dir, "stripes.bmp")]);
     execFileSync("convert", ["-size", "256x256", "radial-gradient:white-black", "-gamma", "0.3",
                              path.join(dir, "rings.jpg")]);
     fs.writeFileSync(path.join(dir, "notes.txt"), "not a picture\n");
@@ -46,9 +47,10 @@ async function drop(page, file) {
 // Answers the page's question; a replacement builds the Scene again, whose
 // new camera starts at the start view: R puts it back where the first
 // picture was taken.
-async function choose(opened, label, { rebuilt = true } = {}) {
+const ENGLISH_BUTTONS = ["Earth texture", "Height map", "Cancel"];
+async function choose(opened, label, { rebuilt = true, buttons = ENGLISH_BUTTONS } = {}) {
     const question = await web.dialog(opened, { answer: label });
-    assert.deepEqual(question.buttons, ["Earth texture", "Height map", "Cancel"]);
+    assert.deepEqual(question.buttons, buttons);
     if (!rebuilt) return;
     await web.waitFrames(opened.page, 5);
     await web.press(opened.page, "r");
@@ -74,6 +76,16 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     const again = await web.screenshot(opened);
     assert.ok(rmse(again, first) <= SAME, `the earth did not come back (${rmse(again, first)}, ${again})`);
 
+    await drop(page, path.join(dir, "stripes.bmp"));
+    await choose(opened, "Earth texture");
+    await web.waitFrames(page, 5);
+    const mirrored = await web.screenshot(opened);
+    assert.ok(rmse(mirrored, first) > 0.03, "the dropped BMP did not replace the earth");
+
+    await drop(page, path.join(SOURCE, "data/base.jpg"));
+    await choose(opened, "Earth texture");
+    await web.waitFrames(page, 5);
+
     const input = await page.$("#picture-file");
     await input.uploadFile(path.join(dir, "rings.jpg"));
     await choose(opened, "Height map");
@@ -84,7 +96,12 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     await drop(page, path.join(dir, "notes.txt"));
     await choose(opened, "Earth texture", { rebuilt: false });
     const refused = await web.dialog(opened, { answer: "OK" });
-    assert.deepEqual(refused, { caption: "Nenájdený súbor", text: "notes.txt", buttons: ["OK"] });
+    assert.deepEqual(refused, {
+        caption: "Not a picture",
+        text: "notes.txt is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) " +
+              "files are read.\nThe old picture stays.",
+        buttons: ["OK"],
+    });
     await web.waitFrames(page, 5);
     assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "the refused file changed the picture");
 
@@ -93,6 +110,30 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     await choose(opened, "Cancel", { rebuilt: false });
     await web.waitFrames(page, 5);
     assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "Cancel changed the picture");
+    assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
+    assert.deepEqual(opened.errors(), []);
+    await page.close();
+});
+
+test("a refused file is explained in Slovak with language=1", async () => {
+    const opened = await web.open(browser, "?language=1");
+    const { page } = opened;
+    await web.waitRunning(page);
+    await drop(page, path.join(dir, "notes.txt"));
+    const question = await web.dialog(opened, { answer: "Textúra Zeme" });
+    assert.deepEqual(question, {
+        caption: "Vlastný obrázok",
+        text: "Ktorý obrázok nahradiť súborom notes.txt?",
+        buttons: ["Textúra Zeme", "Výšková mapa", "Zrušiť"],
+    });
+    const refused = await web.dialog(opened, { answer: "OK" });
+    assert.deepEqual(refused, {
+        caption: "Nie je obrázok",
+        text: "notes.txt nie je obrázok, ktorý toto demo vie prečítať:\ndemo číta iba súbory JPEG (.jpg, .jpeg), " +
+              "BMP (.bmp) a TGA (.tga).\nPôvodný obrázok zostáva.",
+        buttons: ["OK"],
+    });
+    await web.waitFrames(page, 5);
     assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
     assert.deepEqual(opened.errors(), []);
     await page.close();

@@ -71,10 +71,11 @@
     box.showModal();
   }
 
-  // The page's own dialog; resolves with the Win32 answer (IDOK 1, IDYES 6,
-  // IDNO 7).
+  // The page's own dialog: `buttons` are [label, Win32 answer] pairs (IDOK 1,
+  // IDCANCEL 2, IDYES 6, IDNO 7) in order; resolves with the answer chosen.
+  // Escape answers Cancel where there is one, else No, else OK.
   var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
-  function dialog(text, caption, icon, yesNo) {
+  function dialog(text, caption, icon, buttonList) {
     var box = document.getElementById("message");
     var heading = document.getElementById("message-caption");
     heading.textContent = caption;
@@ -82,21 +83,23 @@
     document.getElementById("message-text").textContent = text;
     var buttons = document.getElementById("message-buttons");
     buttons.textContent = "";
-    var answers = yesNo ? [["Yes", 6], ["No", 7]] : [["OK", 1]];
+    var answers = buttonList && buttonList.length ? buttonList : [["OK", 1]];
     answers.forEach(function (a) {
       var b = document.createElement("button");
       b.textContent = a[0];
       b.value = String(a[1]);
       buttons.appendChild(b);
     });
-    seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon], yesNo: yesNo });
+    var values = answers.map(function (a) { return a[1]; });
+    var escape = values.indexOf(2) >= 0 ? 2 : values.indexOf(7) >= 0 ? 7 : 1;
+    seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon],
+                        buttons: answers.map(function (a) { return a[0]; }) });
     console.info("embm dialog: " + caption + ": " + text);
     return new Promise(function (resolve) {
       box.addEventListener("close", function closed() {
         box.removeEventListener("close", closed);
         var value = parseInt(box.returnValue, 10);
-        // Escape closes the dialog with no value: No, or OK.
-        resolve(value || (yesNo ? 7 : 1));
+        resolve(value || escape);
         if (canvas) canvas.focus();
       });
       showDialog(box);
@@ -104,51 +107,23 @@
     });
   }
 
-  // A question of the page's own with buttons of its own; resolves with the
-  // index of the chosen one (Escape: the last).
-  function choose(caption, text, labels) {
-    var box = document.getElementById("message");
-    var heading = document.getElementById("message-caption");
-    heading.textContent = caption;
-    heading.className = "question";
-    document.getElementById("message-text").textContent = text;
-    var buttons = document.getElementById("message-buttons");
-    buttons.textContent = "";
-    labels.forEach(function (label, i) {
-      var b = document.createElement("button");
-      b.textContent = label;
-      b.value = String(i + 1);
-      buttons.appendChild(b);
-    });
-    console.info("embm dialog: " + caption + ": " + text);
-    return new Promise(function (resolve) {
-      box.addEventListener("close", function closed() {
-        box.removeEventListener("close", closed);
-        resolve((parseInt(box.returnValue, 10) || labels.length) - 1);
-        if (canvas) canvas.focus();
-      });
-      showDialog(box);
-    });
-  }
-
-  // A person's own picture: the page asks what it replaces, writes it into
-  // the program's files and lets the program read it between two frames.
+  // A person's own picture: the page writes the file into the program's
+  // files and hands its path to the program as a dropped file; the program
+  // asks what it replaces and reads it. Each file gets a folder of its own,
+  // so that a later file of the same name leaves a picture in use alone.
+  var uploads = 0;
   function ownPicture(file) {
     if (!file || !Module.FS || !Module.ccall || seen.stopped !== null) return;
-    choose("Your own picture", "Replace which picture with " + file.name + "?",
-           ["Earth texture", "Height map", "Cancel"]).then(function (choice) {
-      if (choice > 1) return;
-      return file.arrayBuffer().then(function (bytes) {
-        var FS = Module.FS;
-        if (!FS.analyzePath("/upload").exists) FS.mkdir("/upload");
-        // The program picks its reader by the name's extension; the rest of
-        // the name is the page's own.
-        var extension = (file.name.match(/\.([A-Za-z0-9]{1,4})$/) || ["", ""])[1];
-        var path = "/upload/" + file.name.replace(/[^A-Za-z0-9._-]/g, "_").slice(-60);
-        if (!extension) path += ".";
-        FS.writeFile(path, new Uint8Array(bytes));
-        Module.ccall("embmReplacePicture", null, ["number", "string"], [choice, path]);
-      });
+    file.arrayBuffer().then(function (bytes) {
+      var FS = Module.FS;
+      if (!FS.analyzePath("/upload").exists) FS.mkdir("/upload");
+      var folder = "/upload/" + (++uploads);
+      FS.mkdir(folder);
+      // The program picks its reader by the name's extension and shows the
+      // name; the memory file system takes it as it is.
+      var path = folder + "/" + file.name.replace(/[\/\\]/g, "_");
+      FS.writeFile(path, new Uint8Array(bytes));
+      if (!Module.ccall("embmDropFile", "number", ["string"], [path])) FS.unlink(path);
     }).catch(function (e) { console.error("embm: the picture could not be handed over: " + e); });
   }
   document.getElementById("picture-file").addEventListener("change", function (e) {

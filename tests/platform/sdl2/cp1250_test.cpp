@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl2/cp1250.h"
+#include "shell/display_name.h"
 
 namespace {
 
@@ -57,3 +58,16 @@ TEST(Cp1250, ProgramTexts) {
 }
 
 }  // namespace
+
+// The shell shows a dropped file's UTF-8 name in Windows-1250: every
+// character of the code page comes back as its byte.
+TEST(Cp1250, DroppedNamesComeBackToTheirBytes) {
+    for (int byte = 0x20; byte < 256; ++byte) {
+        const std::string utf8 = referenceUtf8(static_cast<unsigned char>(byte));
+        if (utf8.empty() || byte == '/' || byte == '\\') continue;  // no character, or a separator
+        SCOPED_TRACE(byte);
+        char shown[8];
+        displayNameOf(("/tmp/" + utf8).c_str(), shown, sizeof shown);
+        EXPECT_EQ(std::string(shown), std::string(1, static_cast<char>(byte)));
+    }
+}

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -537,3 +540,100 @@ TEST(Sdl2Contexts, EachValueOfTheSwitchGivesItsKindOfContext) {
 }
 
 }  // namespace
+
+namespace {
+
+void pushDrop(Uint32 type, Uint32 windowId, const char* file) {
+    SDL_Event event{};
+    event.type = type;
+    event.drop.windowID = windowId;
+    // SDL allocates a drop's text; whoever takes the event frees it.
+    event.drop.file = file ? SDL_strdup(file) : nullptr;
+    SDL_PushEvent(&event);
+}
+
+void pushWholeDrop(Uint32 windowId, std::initializer_list<const char*> files) {
+    pushDrop(SDL_DROPBEGIN, windowId, nullptr);
+    for (const char* file : files) pushDrop(SDL_DROPFILE, windowId, file);
+    pushDrop(SDL_DROPCOMPLETE, windowId, nullptr);
+}
+
+}  // namespace
+
+// Whether the X window carries XdndAware, the property a file manager looks
+// for before it offers a drop.
+bool tellsItTakesDrops(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "XdndAware", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return type != None && count == 1;
+}
+
+// The window system hears that the window takes drops only from
+// DragAcceptFiles on, and no more after DragAcceptFiles(FALSE).
+TEST_F(Sdl2Platform, WindowTakesDropsOnlyOnceItSaysSo) {
+    SDL_Window* sdl = sdlWindow();
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_FALSE(tellsItTakesDrops(sdl)) << "a new window takes no drops";
+    DragAcceptFiles(window, TRUE);
+    EXPECT_TRUE(tellsItTakesDrops(sdl));
+    DragAcceptFiles(window, FALSE);
+    EXPECT_FALSE(tellsItTakesDrops(sdl));
+    DragAcceptFiles(window, TRUE);
+    ASSERT_TRUE(DestroyWindow(window));
+    window = open(WS_OVERLAPPEDWINDOW, 320, 240);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(tellsItTakesDrops(sdlWindow())) << "the next window starts without drops";
+}
+
+// The files of one drop are one WM_DROPFILES, and only once the window said
+// it takes files; the paths keep SDL's UTF-8 bytes.
+TEST_F(Sdl2Platform, DroppedFilesBecomeOneMessageOnceAccepted) {
+    const Uint32 id = SDL_GetWindowID(sdlWindow());
+    const char* const obrazok = "/tmp/obr\xC3\xA1zok.jpg";
+    pushWholeDrop(id, {obrazok});
+    for (const Received& r : drain()) EXPECT_NE(r.message, static_cast<UINT>(WM_DROPFILES)) << "before DragAcceptFiles";
+
+    DragAcceptFiles(window, TRUE);
+    pushWholeDrop(id, {obrazok, "/tmp/second.bmp"});
+    pushWholeDrop(id + 100, {"/tmp/elsewhere.jpg"});
+    std::vector<Received> drops;
+    for (const Received& r : drain())
+        if (r.message == WM_DROPFILES) drops.push_back(r);
+    ASSERT_EQ(drops.size(), 1u) << "one message for the drop on this window, none for another window";
+    HDROP drop = reinterpret_cast<HDROP>(drops[0].wParam);
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+    EXPECT_EQ(DragQueryFile(drop, 0, nullptr, 0), std::strlen(obrazok));
+    char path[64];
+    EXPECT_EQ(DragQueryFile(drop, 0, path, sizeof path), std::strlen(obrazok));
+    EXPECT_STREQ(path, obrazok);
+    EXPECT_EQ(DragQueryFile(drop, 1, path, 8), 7u) << "cut to the buffer, terminator included";
+    EXPECT_STREQ(path, "/tmp/se");
+    EXPECT_EQ(DragQueryFile(drop, 2, path, sizeof path), 0u);
+    DragFinish(drop);
+
+    DragAcceptFiles(window, FALSE);
+    pushWholeDrop(id, {obrazok});
+    for (const Received& r : drain()) EXPECT_NE(r.message, static_cast<UINT>(WM_DROPFILES)) << "after refusing files";
+}
+
+// A CBT hook is kept for message boxes only, one at a time; a dialog item's
+// text reaches only the box being opened.
+TEST_F(Sdl2Platform, OnlyACbtHookIsKept) {
+    HOOKPROC procedure = [](int, WPARAM, LPARAM) -> LRESULT { return 0; };
+    EXPECT_EQ(SetWindowsHookEx(2 /* WH_KEYBOARD */, procedure, nullptr, GetCurrentThreadId()), nullptr);
+    HHOOK hook = SetWindowsHookEx(WH_CBT, procedure, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(SetWindowsHookEx(WH_CBT, procedure, nullptr, GetCurrentThreadId()), nullptr);
+    EXPECT_FALSE(SetDlgItemText(window, IDYES, "Earth texture")) << "no box is opening";
+    EXPECT_TRUE(UnhookWindowsHookEx(hook));
+    EXPECT_FALSE(UnhookWindowsHookEx(hook));
+}

@@ -1,0 +1,13 @@
+// Whether a file is a picture the program's readers take, and if not, why:
+// the reader is chosen by the extension, as the loaders choose it.
+#pragma once
+
+enum class PictureVerdict {
+    Readable,
+    UnknownExtension,  // not .jpg, .jpeg, .bmp or .tga
+    CannotOpen,        // missing, a folder, or not readable
+    NotDecoded,        // the reader refused the contents: damaged, or a kind it does not take
+};
+
+// Reads the whole picture (and frees it again).
+PictureVerdict checkPicture(const char* path);

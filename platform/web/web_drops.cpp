@@ -1,0 +1,46 @@
+// Files the page was given, as dropped files.
+//
+// What it does: the page writes a file dropped on it (or chosen with its
+// file button) into the program's memory file system and calls embmDropFile
+// with its path; while the window accepts files (DragAcceptFiles) that
+// becomes WM_DROPFILES with an HDROP of that one path, queued with the
+// browser's other events. DragQueryFile and DragFinish read and free it.
+// What it lacks: more than one file per drop; the drop point.
+#include <emscripten.h>
+
+#include "platform/web/web_state.h"
+#include "platform/win32_drop_list.h"
+
+using namespace web;
+
+namespace web {
+
+void finishDrop(const MSG& msg) {
+    if (msg.message == WM_DROPFILES) win32subset::dragFinish(reinterpret_cast<HDROP>(msg.wParam));
+}
+
+}  // namespace web
+
+// 1 when the drop was queued for the window, 0 when no window takes files
+// (or the queue is full).
+extern "C" EMSCRIPTEN_KEEPALIVE int embmDropFile(const char* path) {
+    State& s = state();
+    HWND window = windowHandle();
+    if (!window || !s.acceptsFiles || !path || !*path) return 0;
+    HDROP drop = win32subset::newDrop({path});
+    const MSG msg = win32subset::queuedMessage(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0,
+                                               static_cast<DWORD>(emscripten_get_now()));
+    if (s.queue.push(msg)) return 1;
+    win32subset::dragFinish(drop);
+    return 0;
+}
+
+void DragAcceptFiles(HWND window, BOOL accept) {
+    if (isWindow(window)) state().acceptsFiles = accept != FALSE;
+}
+
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size) {
+    return win32subset::dragQueryFile(drop, index, buffer, size);
+}
+
+void DragFinish(HDROP drop) { win32subset::dragFinish(drop); }

@@ -1,0 +1,70 @@
+#include "shell/display_name.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const char* lastPart(const char* path) {
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '/' || *c == '\\') name = c + 1;
+    return name;
+}
+
+#ifndef _WIN32
+// The characters of Windows-1250 bytes 0x80-0xFF (0 where undefined).
+const std::uint16_t UPPER_HALF[128] = {
+    0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021, 0,      0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0,      0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+char windows1250Of(std::uint32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<char>(codePoint);
+    for (int i = 0; i < 128; ++i)
+        if (UPPER_HALF[i] == codePoint) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// One character of UTF-8 from `in`; a malformed sequence counts as one byte
+// with no character (code point 0xFFFD).
+std::uint32_t nextCodePoint(const unsigned char*& in) {
+    const unsigned lead = *in++;
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (more < 0 || lead >= 0xF8) return 0xFFFD;
+    std::uint32_t codePoint = lead & (0x3Fu >> more);
+    for (int i = 0; i < more; ++i) {
+        if ((in[i] & 0xC0) != 0x80) return 0xFFFD;
+        codePoint = (codePoint << 6) | (in[i] & 0x3Fu);
+    }
+    in += more;
+    return codePoint;
+}
+#endif
+
+}  // namespace
+
+void displayNameOf(const char* path, char* out, std::size_t size) {
+    if (size == 0) return;
+    const char* name = lastPart(path ? path : "");
+    std::size_t length = 0;
+#ifdef _WIN32
+    while (name[length] && length + 1 < size) {
+        out[length] = name[length];
+        ++length;
+    }
+#else
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(name);
+    while (*in && length + 1 < size) out[length++] = windows1250Of(nextCodePoint(in));
+#endif
+    out[length] = '\0';
+}

@@ -1,0 +1,61 @@
+#include "shell/own_picture_check.h"
+
+#include <string>
+
+#include "image/picture_check.h"
+#include "shell/display_name.h"
+#include "state/settings.h"
+
+namespace {
+
+// Why a file is refused: the reader's verdict, or a name too long to keep.
+enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong };
+
+const char* reasonText(Refusal why) {
+    const bool english = settings.english;
+    switch (why) {
+        case Refusal::UnknownExtension:
+            return english ? "only JPEG (.jpg, .jpeg), BMP (.bmp) and TGA (.tga) files are read"
+                           : "demo \xE8\xEDta iba s\xFA" "bory JPEG (.jpg, .jpeg), BMP (.bmp) a TGA (.tga)";
+        case Refusal::CannotOpen:
+            return english ? "the file cannot be opened" : "s\xFA" "bor sa ned\xE1 otvori\x9D";
+        case Refusal::NotDecoded:
+            return english ? "the file is damaged, or of a kind its reader does not take"
+                           : "s\xFA" "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1";
+        case Refusal::PathTooLong:
+            return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
+    }
+    return "";
+}
+
+// Three lines: some boxes (SDL's on X11) do not wrap a long one.
+void refuse(HWND window, const char* name, Refusal why) {
+    const std::string text =
+        std::string(name) +
+        (settings.english ? " is not a picture this demo can read:\n" : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\n") +
+        reasonText(why) + (settings.english ? ".\nThe old picture stays." : ".\nP\xF4vodn\xFD obr\xE1zok zost\xE1va.");
+    MessageBox(window, text.c_str(), settings.english ? "Not a picture" : "Nie je obr\xE1zok", MB_OK | MB_ICONEXCLAMATION);
+}
+
+Refusal refusalFor(PictureVerdict verdict) {
+    switch (verdict) {
+        case PictureVerdict::UnknownExtension: return Refusal::UnknownExtension;
+        case PictureVerdict::CannotOpen: return Refusal::CannotOpen;
+        default: return Refusal::NotDecoded;
+    }
+}
+
+}  // namespace
+
+bool ownPictureReadable(HWND owner, const char* path, bool pathFits) {
+    char name[256];
+    displayNameOf(path, name, sizeof name);
+    if (!pathFits) {
+        refuse(owner, name, Refusal::PathTooLong);
+        return false;
+    }
+    const PictureVerdict verdict = checkPicture(path);
+    if (verdict == PictureVerdict::Readable) return true;
+    refuse(owner, name, refusalFor(verdict));
+    return false;
+}
