@@ -1,6 +1,6 @@
 # The page: embm.js and embm.wasm (the program over platform/web), embm.data
 # (data/ packed for the browser's memory file system) and the page's own
-# index.html, embm_page.js and embm.css, all in the build folder.
+# index.html, embm_page.js, embm_start.js and embm.css, all in the build folder.
 embm_object_library(embm_platform_web platform/web)
 
 add_executable(embm $<TARGET_OBJECTS:embm_platform_web>)
@@ -39,9 +39,11 @@ target_link_options(embm PRIVATE ${web_link})
 set(EMBM_WEB_PAGE_FILES
   ${PROJECT_SOURCE_DIR}/platform/web/page/index.html
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm_page.js
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm_start.js
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm.css)
 set(EMBM_WEB_FILES
-  ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/embm_page.js ${CMAKE_BINARY_DIR}/embm.css
+  ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/embm_page.js ${CMAKE_BINARY_DIR}/embm_start.js
+  ${CMAKE_BINARY_DIR}/embm.css
   ${CMAKE_BINARY_DIR}/embm.js ${CMAKE_BINARY_DIR}/embm.wasm ${CMAKE_BINARY_DIR}/embm.data)
 # The packed data changes with data/: the link depends on every file in it.
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
