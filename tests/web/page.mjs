@@ -199,6 +199,6 @@ export async function launchWithoutWebGL2() {
     return puppeteer.launch({
         executablePath: process.env.EMBM_CHROMIUM || "/usr/bin/chromium",
         headless: true,
-        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-es3-apis"],
+        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-webgl2"],
     });
 }

@@ -196,7 +196,7 @@
   // firstFrame: performance.now() at the first frame shown; frameTimes: the
   // times of the last frames, for the benchmark.
   var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null, firstFrame: null, frameTimes: [],
-                                 contextLosses: 0, failure: null, advice: null };
+                                 contextLosses: 0, failure: null, advice: null, progress: [] };
 
   window.embmPage = {
     setStatus: setStatus,
@@ -275,7 +275,7 @@
       // Reloading the same address fails the same way: the advice says
       // which one works instead.
       if (!advised) setStatus(status === 0 ? texts.ended : texts.stopped(status), true);
-      else setStatus("", true);
+      else setStatus(texts.stoppedBy(status), true);
     },
   };
 

@@ -66,6 +66,7 @@
       running: "Running. Hold H for help; Escape ends the demo.",
       ended: "The demo has ended. Reload the page to start it again.",
       stopped: function (status) { return "The demo has stopped (status " + status + "). Reload the page to try again."; },
+      stoppedBy: function (status) { return "The demo has stopped (status " + status + "):"; },
     },
     sk: {
       fileAddress: "T\u00e1to str\u00e1nka nem\u00f4\u017ee be\u017ea\u0165 zo s\u00faboru na disku: prehliada\u010d jej " +
@@ -111,6 +112,7 @@
       stopped: function (status) {
         return "Demo sa zastavilo (stav " + status + "). Str\u00e1nku na\u010d\u00edtajte znova.";
       },
+      stoppedBy: function (status) { return "Demo sa zastavilo (stav " + status + "):"; },
     },
   };
   var T = english ? TEXTS.en : TEXTS.sk;
@@ -184,14 +186,15 @@
   // One file of the page, with its progress; resolves with its bytes.
   var progress = {};
   function showProgress() {
+    if (seen.failure) return;
     var got = 0, total = 0, known = true;
     Object.keys(progress).forEach(function (k) {
       got += progress[k].got;
       if (progress[k].total) total += progress[k].total; else known = false;
     });
-    if (known && total) embmPage.setStatus(T.downloading(Math.floor(100 * got / total), got, total));
-    else embmPage.setStatus(T.downloadingUnknown(got));
-    seen.downloaded = got;
+    var text = known && total ? T.downloading(Math.floor(100 * got / total), got, total) : T.downloadingUnknown(got);
+    embmPage.setStatus(text);
+    seen.progress.push(text);
   }
   function download(file) {
     progress[file] = { got: 0, total: 0 };
