@@ -10,16 +10,17 @@ import { rmse, mean } from "./pictures.mjs";
 // Two F12 pictures of one camera on one page differ by rounding alone.
 const SAME = 0.002;
 
-test("a lost context comes back: the Scene is built again with the phase and bumpiness kept", async (t) => {
+test("a lost context comes back: the Scene is built again with the phase, modes and bumpiness kept", async (t) => {
     const browser = await web.launch();
     t.after(() => browser.close());
     const opened = await web.open(browser);
     const { page } = opened;
     await web.waitRunning(page);
-    // Not the start's phase and bumpiness, so that a rebuild that forgot
-    // them shows.
+    // Not the start's phase, bumpiness and camera type (the walking camera
+    // after a reset), so that a rebuild that forgot them shows.
     await web.press(page, " ");
     for (let i = 0; i < 3; ++i) await web.press(page, "m");
+    for (const key of ["c", "r", "v", "v"]) await web.press(page, key);
     const before = await web.screenshot(opened);
     assert.ok(mean(before) > 0.05, "the picture before the loss is dark");
 
@@ -34,6 +35,9 @@ test("a lost context comes back: the Scene is built again with the phase and bum
     await web.waitFrames(page, 5);
     assert.match(await page.$eval("#status", (e) => e.textContent), /^Running/);
 
+    // The new Camera starts where a new Camera starts (as after F1); R puts
+    // it where the picture before the loss was taken.
+    await web.press(page, "r");
     const after = await web.screenshot(opened);
     const d = rmse(before, after);
     t.diagnostic(`before the loss against after the return: ${d.toFixed(4)}`);
@@ -94,7 +98,11 @@ test("screenshots leave nothing in the memory file system; the downloads are num
     // web.screenshot waits for screen000.bmp, screen001.bmp, ... in turn.
     for (let i = 0; i < 20; ++i) await web.screenshot(opened);
     await web.waitFrames(page, 3);
-    assert.deepEqual(await web.memoryFiles(page), files);
-    t.diagnostic(`JS heap: ${(heapBefore / 1048576).toFixed(1)} MB before, ${((await heap()) / 1048576).toFixed(1)} MB after 20 shots`);
+    const after = await web.memoryFiles(page);
+    const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+    const stored = (all) => Object.values(all).reduce((sum, size) => sum + size, 0);
+    t.diagnostic(`memory files: ${megabytes(stored(files))} MB before, ${megabytes(stored(after))} MB after 20 shots; ` +
+                 `JS heap: ${megabytes(heapBefore)} MB before, ${megabytes(await heap())} MB after`);
+    assert.deepEqual(after, files);
     assert.deepEqual(opened.errors(), []);
 });
