@@ -202,3 +202,14 @@ export async function launchWithoutWebGL2() {
         args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-webgl2"],
     });
 }
+
+// The JS heap in use after a garbage collection, in bytes; null where the
+// browser cannot tell.
+export async function jsHeapUsed(page) {
+    if (!page.browser().process() || !/chrom/i.test(await page.browser().version())) return null;
+    const session = await page.createCDPSession();
+    await session.send("HeapProfiler.collectGarbage");
+    const { usedSize } = await session.send("Runtime.getHeapUsage");
+    await session.detach();
+    return usedSize;
+}

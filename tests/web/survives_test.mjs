@@ -89,12 +89,7 @@ test("screenshots leave nothing in the memory file system; the downloads are num
     const { page } = opened;
     await web.waitRunning(page);
     const files = await web.memoryFiles(page);
-    const heap = async () => {
-        const session = await page.createCDPSession();
-        await session.send("HeapProfiler.collectGarbage");
-        return (await session.send("Runtime.getHeapUsage")).usedSize;
-    };
-    const heapBefore = await heap();
+    const heapBefore = await web.jsHeapUsed(page);
     // web.screenshot waits for screen000.bmp, screen001.bmp, ... in turn.
     for (let i = 0; i < 20; ++i) await web.screenshot(opened);
     await web.waitFrames(page, 3);
@@ -102,7 +97,8 @@ test("screenshots leave nothing in the memory file system; the downloads are num
     const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
     const stored = (all) => Object.values(all).reduce((sum, size) => sum + size, 0);
     t.diagnostic(`memory files: ${megabytes(stored(files))} MB before, ${megabytes(stored(after))} MB after 20 shots; ` +
-                 `JS heap: ${megabytes(heapBefore)} MB before, ${megabytes(await heap())} MB after`);
+                 `JS heap: ${heapBefore === null ? "not measured" :
+                             megabytes(heapBefore) + " MB before, " + megabytes(await web.jsHeapUsed(page)) + " MB after"}`);
     assert.deepEqual(after, files);
     assert.deepEqual(opened.errors(), []);
 });
