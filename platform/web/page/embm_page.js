@@ -203,11 +203,17 @@
     setAdvice: setAdvice,
     // The page's own texts in the chosen language (embm_start.js).
     texts: null,
+    // A lost context's canvas shows the browser's placeholder: the stage's
+    // black instead, until the program draws again.
     contextLost: function () {
       seen.contextLosses++;
+      stage.classList.add("lost");
       setStatus(window.embmPage.texts.contextLost, true);
     },
-    contextRestored: function () { setStatus(window.embmPage.texts.running); },
+    contextRestored: function () {
+      stage.classList.remove("lost");
+      setStatus(window.embmPage.texts.running);
+    },
     cp1250: function (heap, ptr) {
       var end = ptr;
       while (heap[end]) ++end;
