@@ -68,6 +68,8 @@ test("a file of the page that does not load or arrives damaged is named, in Engl
         ["embm.wasm", cutShort, "", "damaged:embm.wasm", /^The page's file embm\.wasm is damaged \(it is not a complete WebAssembly program\)/],
         ["embm.js", removed, "", "load:embm.js", /^The page's file embm\.js could not be loaded \(the server answered 404/],
         ["embm.js", cutShort, "?language=1", "damaged:embm.js", /^Súbor stránky embm\.js je poškodený \(nie je to úplný skript\)/],
+        ["embm_page.js", removed, "", "script:embm_page.js", /^The page's file embm_page\.js could not be loaded or is damaged/],
+        ["embm_start.js", cutShort, "?language=1", "script:embm_start.js", /^Súbor stránky embm_start\.js sa nepodarilo načítať alebo je poškodený/],
     ];
     for (const [file, change, query, what, text] of cases) {
         const address = await serve(t, pageCopy(change(file)));

@@ -9,6 +9,7 @@
 (function () {
   var params = new URLSearchParams(location.search);
   var seen = window.embmSeen;
+  seen.started = true;
 
   // The settings reader's number: a sign, then digits up to the first other
   // character; nothing is 0.
