@@ -203,7 +203,10 @@
       throw { what: "load", file: file, why: T.noAnswer };
     }).then(function (response) {
       if (!response.ok) throw { what: "load", file: file, why: T.answered(response.status + " " + response.statusText) };
-      var length = parseInt(response.headers.get("Content-Length") || "0", 10);
+      // A compressed answer's length is not the file's: then neither the
+      // progress's whole nor the check can use it.
+      var encoding = (response.headers.get("Content-Encoding") || "identity").toLowerCase();
+      var length = encoding === "identity" ? parseInt(response.headers.get("Content-Length") || "0", 10) : 0;
       progress[file].total = length;
       if (!response.body || !response.body.getReader) {
         return response.arrayBuffer().then(function (b) { return { bytes: new Uint8Array(b), length: length }; });
