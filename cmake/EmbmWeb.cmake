@@ -1,6 +1,6 @@
 # The page: embm.js and embm.wasm (the program over platform/web), embm.data
 # (data/ packed for the browser's memory file system) and the page's own
-# index.html, embm_page.js and embm.css, all in the build folder; for a phone
+# index.html, embm_page.js, embm_start.js and embm.css, all in the build folder; for a phone
 # to install it and run it offline, its web app manifest with the .deb's
 # icons, and a service worker that keeps all of these (embm_worker.js, its
 # version a hash of the files, written after every build that changes one).
@@ -42,12 +42,13 @@ target_link_options(embm PRIVATE ${web_link})
 set(EMBM_WEB_PAGE_FILES
   ${PROJECT_SOURCE_DIR}/platform/web/page/index.html
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm_page.js
+  ${PROJECT_SOURCE_DIR}/platform/web/page/embm_start.js
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm.css
   ${PROJECT_SOURCE_DIR}/platform/web/page/embm.webmanifest
   ${PROJECT_SOURCE_DIR}/packaging/icons/embm-48.png
   ${PROJECT_SOURCE_DIR}/packaging/icons/embm-256.png)
 # What the service worker keeps: every file of the page but itself.
-set(web_cached index.html embm_page.js embm.css embm.webmanifest embm-48.png embm-256.png
+set(web_cached index.html embm_page.js embm_start.js embm.css embm.webmanifest embm-48.png embm-256.png
   embm.js embm.wasm embm.data)
 set(EMBM_WEB_FILES)
 foreach(name IN LISTS web_cached ITEMS embm_worker.js)

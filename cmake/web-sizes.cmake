@@ -2,7 +2,7 @@
 # (what a host sends when it compresses): cmake -DDIR=build-web -P web-sizes.cmake
 set(total 0)
 set(total_gz 0)
-foreach(name embm.wasm embm.js embm.data index.html embm_page.js embm.css embm_worker.js embm.webmanifest
+foreach(name embm.wasm embm.js embm.data index.html embm_page.js embm_start.js embm.css embm_worker.js embm.webmanifest
              embm-48.png embm-256.png)
   set(file ${DIR}/${name})
   if(NOT EXISTS ${file})

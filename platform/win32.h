@@ -383,3 +383,10 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 #endif
+
+// Beyond Win32, posted by a back-end whose rendering context the system can
+// take away (the browser's WebGL context): the context's objects are gone
+// (WM_GL_CONTEXT_LOST), and the context can draw again, empty
+// (WM_GL_CONTEXT_RESTORED). Windows itself never sends them.
+#define WM_GL_CONTEXT_LOST 0x8101
+#define WM_GL_CONTEXT_RESTORED 0x8102

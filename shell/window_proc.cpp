@@ -4,6 +4,7 @@
 
 #include "shell/dropped_picture.h"
 #include "shell/scene_calls.h"
+#include "shell/scene_rebuild.h"
 #include "state/key_state.h"
 #include "state/shell_state.h"
 
@@ -70,6 +71,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // While the window is being built there is no Scene yet; it takes
             // the client size in its own set-up.
             if (shellState.currentScene) resizeScene(shellState.currentScene, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_GL_CONTEXT_LOST:
+            // Its textures and lists are gone with the context: nothing is
+            // drawn until the context is back.
+            releaseCurrentScene();
+            return 0;
+        case WM_GL_CONTEXT_RESTORED:
+            rebuildSceneOnRestoredContext();
             return 0;
         case WM_LBUTTONDOWN:
             keyState.press(VK_LBUTTON);

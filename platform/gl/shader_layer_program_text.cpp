@@ -65,6 +65,13 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
     w.line("    gl_Position = uModelviewProjection * aPosition;");
+    // A vertex on or next to the eye's own plane (w 0: the skybox's walls
+    // reach the camera after a reset) is outside the near plane and clipped
+    // away, but SwiftShader (WebGL without a GPU) loses the interpolation
+    // across the rest of its triangle, painting it in one texel's colour.
+    // Kept a thousandth away from the plane, on its side, the vertex is
+    // clipped the same and the rest of the triangle comes out right.
+    w.line("    if (abs(gl_Position.w) < 1.0e-3) gl_Position.w = gl_Position.w < 0.0 ? -1.0e-3 : 1.0e-3;");
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");

@@ -10,6 +10,7 @@
 // SwapBuffers hands the frame to the browser and waits for its next
 // animation frame, so that the program's own loop runs at the display's
 // rate and the page stays responsive between frames.
+// A context the browser takes away is followed in web_context_loss.cpp.
 // What it lacks: one context at a time; no sharing; no vertical-sync
 // control (the browser's rate is the rate).
 #include <emscripten.h>
@@ -75,6 +76,7 @@ HGLRC wglCreateContext(HDC dc) {
     if (context <= 0) return nullptr;
     s.context = context;
     ++s.contextGeneration;
+    followContextLoss(true);
     return contextHandle();
 }
 
@@ -92,6 +94,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL wglDeleteContext(HGLRC context) {
     State& s = state();
     if (!isContext(context)) return FALSE;
+    followContextLoss(false);
     if (emscripten_webgl_get_current_context() == s.context) emscripten_webgl_make_context_current(0);
     emscripten_webgl_destroy_context(s.context);
     s.context = 0;

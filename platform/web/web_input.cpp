@@ -9,7 +9,8 @@
 // not quit the program. The left and right buttons become WM_LBUTTON* and
 // WM_RBUTTON*, each wheel step one WM_MOUSEWHEEL of 120 (several steps in one
 // event one message of their sum, as Windows sends them), a change of the
-// canvas's drawing-buffer size WM_SIZE. The mouse moves the program's cursor
+// canvas's drawing-buffer size WM_SIZE, the canvas's focus and the page's
+// visibility WM_ACTIVATE and WM_KILLFOCUS. The mouse moves the program's cursor
 // (web_cursor.cpp). One finger on a touch screen drags as the left button, a
 // short tap is a press of space (the next phase), two fingers pinching in and
 // out turn the wheel.
@@ -220,6 +221,37 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The canvas is the window's keyboard focus. When it loses it (another part
+// of the page, another window, another tab) no key-up comes for what is held,
+// so the window is told as Windows tells it: deactivated, then the focus
+// gone, which lets go of every held key and button. A tab in the background
+// is a minimized window: no frames until it shows again.
+EM_JS(int, embmCanvasHasFocus, (), {
+    var c = embmPage.canvas();
+    return c && document.activeElement === c && document.hasFocus() ? 1 : 0;
+});
+
+void postFocusLost(bool minimized) {
+    post(windowHandle(), WM_ACTIVATE, WA_INACTIVE | (static_cast<WPARAM>(minimized ? 1 : 0) << 16), 0);
+    post(windowHandle(), WM_KILLFOCUS, 0, 0);
+}
+
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
+    if (type == EMSCRIPTEN_EVENT_FOCUS)
+        post(windowHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    else
+        postFocusLost(false);
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden)
+        postFocusLost(true);
+    else
+        post(windowHandle(), WM_ACTIVATE, embmCanvasHasFocus() ? WA_ACTIVE : WA_INACTIVE, 0);
+    return EM_FALSE;
+}
+
 void setCanvasCallbacks(bool on) {
     const char* canvas = canvasSelector();
     em_key_callback_func key = on ? onKey : nullptr;
@@ -235,6 +267,11 @@ void setCanvasCallbacks(bool on) {
     emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, touched);
     emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, touched);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on ? onResize : nullptr);
+    em_focus_callback_func focused = on ? onFocus : nullptr;
+    emscripten_set_focus_callback(canvas, nullptr, EM_TRUE, focused);
+    emscripten_set_blur_callback(canvas, nullptr, EM_TRUE, focused);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focused);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ struct State : win32subset::WindowBookkeeping {
     unsigned windowGeneration = 0;
     unsigned contextGeneration = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    // The browser took the context away and has not given it back yet.
+    bool contextLost = false;
 
     // Granted by ChangeDisplaySettings: the page is in the browser's full
     // screen; the next pop-up window takes it.
@@ -66,6 +68,10 @@ void finishDrop(const MSG& msg);
 // wheel, focus, size), called by CreateWindowEx and DestroyWindow.
 void listenToCanvas();
 void stopListening();
+
+// Follows the loss and restoration of the current WebGL context (from its
+// creation to its deletion).
+void followContextLoss(bool on);
 
 // Asks the browser for the pointer lock or lets it go, after the cursor's
 // display count changed.

@@ -13,7 +13,7 @@ test("the unpacked web package holds the page and runs it", async (t) => {
     assert.match(top[0], /^embm-\d+\.\d+\.\d+-web$/);
     const files = fs.readdirSync(path.join(process.env.EMBM_WEB_UNPACKED, top[0])).sort();
     assert.deepEqual(files, ["LICENSE", "README.md", "embm-256.png", "embm-48.png", "embm.css", "embm.data", "embm.js",
-                             "embm.wasm", "embm.webmanifest", "embm_page.js", "embm_worker.js", "index.html"]);
+                             "embm.wasm", "embm.webmanifest", "embm_page.js", "embm_start.js", "embm_worker.js", "index.html"]);
     const browser = await web.launch();
     t.after(() => browser.close());
     const opened = await web.open(browser);

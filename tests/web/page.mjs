@@ -230,3 +230,67 @@ export async function drag(page, from, dx, dy) {
     await waitFrames(page, 3);
 }
 
+
+// The browser takes the page's WebGL context away and gives it back, as
+// WEBGL_lose_context does it.
+export async function loseContext(page) {
+    await page.evaluate(() => {
+        window.embmTestLoseContext = document.getElementById("embm-canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+        window.embmTestLoseContext.loseContext();
+    });
+}
+export async function restoreContext(page) {
+    await page.evaluate(() => window.embmTestLoseContext.restoreContext());
+}
+
+// The page's tab goes to the background behind another tab and comes back.
+export async function sendToBackground(opened) {
+    opened.cover = await opened.page.browser().newPage();
+    await opened.cover.bringToFront();
+    await opened.page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10000, polling: 50 });
+}
+export async function bringBack(opened) {
+    await opened.page.bringToFront();
+    await opened.cover.close();
+    await opened.page.waitForFunction(() => document.visibilityState === "visible", { timeout: 10000, polling: 50 });
+}
+
+// Every file of the program's memory file system outside /dev and /proc,
+// with its size.
+export async function memoryFiles(page) {
+    return page.evaluate(() => {
+        const FS = window.Module.FS, files = {};
+        const walk = (dir) => {
+            for (const name of FS.readdir(dir)) {
+                if (name === "." || name === "..") continue;
+                const path = (dir === "/" ? "" : dir) + "/" + name;
+                if (["/dev", "/proc", "/tmp", "/home"].includes(path)) continue;
+                const node = FS.stat(path);
+                if (FS.isDir(node.mode)) walk(path);
+                else files[path] = node.size;
+            }
+        };
+        walk("/");
+        return files;
+    });
+}
+
+// A browser without WebGL 2 (WebGL 1 stays).
+export async function launchWithoutWebGL2() {
+    return puppeteer.launch({
+        executablePath: process.env.EMBM_CHROMIUM || "/usr/bin/chromium",
+        headless: true,
+        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-webgl2"],
+    });
+}
+
+// The JS heap in use after a garbage collection, in bytes; null where the
+// browser cannot tell.
+export async function jsHeapUsed(page) {
+    if (!page.browser().process() || !/chrom/i.test(await page.browser().version())) return null;
+    const session = await page.createCDPSession();
+    await session.send("HeapProfiler.collectGarbage");
+    const { usedSize } = await session.send("Runtime.getHeapUsage");
+    await session.detach();
+    return usedSize;
+}

@@ -1,15 +1,15 @@
 // The page in headless Chromium shows what the Linux build shows: the same
-// presses give F12 pictures of phases 1, 3, 4, 8 and 11 that agree with the
-// Linux build's within a tolerance that a wrong phase or a missing bump
-// fails (the pictures of those phases differ by far more), and the page
-// logs no error on the way.
+// presses give F12 pictures of phases 1, 3, 4, 8 and 11, and of the walking
+// camera after a reset, that agree with the Linux build's within a
+// tolerance that a wrong phase or a missing bump fails (the pictures of
+// those phases differ by far more), and the page logs no error on the way.
 import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 
 import * as web from "./page.mjs";
-import { rmse, mean, size } from "./pictures.mjs";
+import { rmse, rmseRegion, mean, size } from "./pictures.mjs";
 
 const REFERENCE = process.env.EMBM_WEB_REFERENCE;  // phaseNN.bmp of the Linux build
 // Normalised RMSE. SwiftShader and llvmpipe round and filter differently,
@@ -61,5 +61,22 @@ test("the F12 pictures of phases 8, 11, 1, 3 and 4 match the Linux build's; all 
         previous = shot;
     }
     assert.ok(rmse(previous, taken[3]) <= 0.002, "eleven spaces did not come round to phase 3");
+    assert.deepEqual(opened.errors(), []);
+
+    // Phase 4 with the walking camera after a reset, standing on the
+    // skybox's back wall: the side walls at the left and right edges show
+    // the sky, as on Linux.
+    await web.press(opened.page, " ");
+    for (const key of ["r", "v", "v"]) await web.press(opened.page, key);
+    const walk = await web.screenshot(opened);
+    fs.copyFileSync(walk, path.join(process.env.EMBM_WEB_OUTPUT || opened.downloads, "web-walk04.bmp"));
+    const walking = rmse(walk, path.join(REFERENCE, "walk04.bmp"));
+    t.diagnostic(`walking camera: ${walking.toFixed(4)}`);
+    assert.ok(walking <= TOLERANCE, `the walking camera's picture differs from the Linux build's by ${walking}`);
+    // Its edges alone, where a wall drawn wrong differs most.
+    for (const edge of ["40x600+0+0", "40x600+760+0"]) {
+        const d = rmseRegion(walk, path.join(REFERENCE, "walk04.bmp"), edge);
+        assert.ok(d <= 2 * TOLERANCE, `the walking camera's edge ${edge} differs from the Linux build's by ${d}`);
+    }
     assert.deepEqual(opened.errors(), []);
 });

@@ -4,7 +4,8 @@
 # move it. The program starts in phase 8; space steps to the next phase.
 # Ends the program with Escape.
 #   phase_pictures.sh OUTPUT_DIR PROGRAM [ARGUMENTS...]
-# writes OUTPUT_DIR/phase01.bmp ... phase11.bmp and the program's standard
+# writes OUTPUT_DIR/phase01.bmp ... phase11.bmp, walk04.bmp (the walking
+# camera after a reset, in phase 4) and the program's standard
 # error as OUTPUT_DIR/program.err. Linux and Windows builds
 # given the same presses must give the same pictures (same_pictures.sh).
 source "$(dirname "$0")/../desktop/lib.sh"
@@ -41,6 +42,16 @@ for ((i = 0; i < ${#shots[@]}; i += 2)); do
     for ((n = 0; n < ${shots[i + 1]}; ++n)); do e2e_press space; done
     k=$((k + 1))
 done
+
+# Then in phase 4 the walking camera after a reset (R, then V twice), which
+# stands on the skybox's back wall: the side walls reach the picture's left
+# and right edges.
+for key in r v v; do e2e_press "$key"; done
+name=$(printf 'screen%03d.bmp' "$k")
+shot() { [ -s "$E2E_WORKDIR/$name" ]; }
+e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
+sleep 0.3
+cp "$E2E_WORKDIR/$name" "$OUTPUT/walk04.bmp"
 
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0

@@ -18,21 +18,42 @@
     statusLine.classList.toggle("stopped", !!stopped);
   }
 
+  // A line beside the program's own message: what went wrong in plain words,
+  // with an address that works.
+  var adviceLine = document.getElementById("advice");
+  var advised = false;
+  function setAdvice(text, address) {
+    adviceLine.textContent = "";
+    var at = text.lastIndexOf(address);
+    adviceLine.appendChild(document.createTextNode(at < 0 ? text : text.slice(0, at)));
+    if (at >= 0) {
+      var link = document.createElement("a");
+      link.href = address;
+      link.textContent = address;
+      adviceLine.appendChild(link);
+    }
+    adviceLine.hidden = false;
+    advised = true;
+  }
+
   if (params.get("fill") === "1") document.body.classList.add("fill");
 
-  // Screenshots are files the program writes into its working folder as
-  // screen000.bmp, screen001.bmp, ...; each new one goes to the browser's
-  // downloads under its own name and stays, so the numbering goes on as on
-  // the desktop.
+  // Screenshots are files the program writes into its working folder under
+  // the first free name, screen000.bmp, screen001.bmp, ... Each goes to the
+  // browser's downloads and then out of the program's memory: the downloads
+  // folder is where the pictures are kept, so the page numbers them there as
+  // the desktop numbers them in its folder (screen000, screen001, ... in the
+  // order taken, the last name 998 used again), while the program finds its
+  // names free again.
   function collectScreenshots() {
     var FS = Module.FS;
     if (!FS) return;
-    for (;;) {
-      var name = "screen" + String(nextShot).padStart(3, "0") + ".bmp";
-      if (!FS.analyzePath("/" + name).exists) return;
-      download(name, FS.readFile("/" + name));
-      if (nextShot === 998) return;
-      ++nextShot;
+    for (var i = 0; i <= 998; ++i) {
+      var file = "/screen" + String(i).padStart(3, "0") + ".bmp";
+      if (!FS.analyzePath(file).exists) return;
+      download("screen" + String(nextShot).padStart(3, "0") + ".bmp", FS.readFile(file));
+      FS.unlink(file);
+      if (nextShot < 998) ++nextShot;
     }
   }
 
@@ -40,15 +61,15 @@
   // and it takes the keyboard from the page: the demo's keys reach nothing
   // and C cannot take the pointer lock until the page has the focus again.
   // No page can take it back; the status line says what gives it back.
-  var RUNNING = "Running. Hold H for help; Escape ends the demo.";
-  var KEYS_TAKEN = "The browser's downloads took the keys: click the picture to go on.";
   var lastDownload = -Infinity;
   window.addEventListener("blur", function () {
     if (seen.stopped !== null || frames === 0 || performance.now() - lastDownload > 3000) return;
-    setStatus(KEYS_TAKEN);
+    setStatus(window.embmPage.texts.keysTaken);
   });
   window.addEventListener("focus", function () {
-    if (seen.stopped === null && statusLine.textContent === KEYS_TAKEN) setStatus(RUNNING);
+    if (seen.stopped === null && statusLine.textContent === window.embmPage.texts.keysTaken) {
+      setStatus(window.embmPage.texts.running);
+    }
   });
 
   function download(name, bytes) {
@@ -94,6 +115,7 @@
     var escape = values.indexOf(2) >= 0 ? 2 : values.indexOf(7) >= 0 ? 7 : 1;
     seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon],
                         buttons: answers.map(function (a) { return a[0]; }) });
+    if (window.embmPage.adviseOnDialog) window.embmPage.adviseOnDialog(text);
     console.info("embm dialog: " + caption + ": " + text);
     return new Promise(function (resolve) {
       box.addEventListener("close", function closed() {
@@ -164,9 +186,25 @@
   // What the page has seen, for a person's console and for the tests.
   // firstFrame: performance.now() at the first frame shown; frameTimes: the
   // times of the last frames, for the benchmark.
-  var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null, firstFrame: null, frameTimes: [] };
+  var seen = window.embmSeen = { frames: 0, dialogs: [], stopped: null, firstFrame: null, frameTimes: [],
+                                 contextLosses: 0, failure: null, advice: null, progress: [] };
 
   window.embmPage = {
+    setStatus: setStatus,
+    setAdvice: setAdvice,
+    // The page's own texts in the chosen language (embm_start.js).
+    texts: null,
+    // A lost context's canvas shows the browser's placeholder: the stage's
+    // black instead, until the program draws again.
+    contextLost: function () {
+      seen.contextLosses++;
+      stage.classList.add("lost");
+      setStatus(window.embmPage.texts.contextLost, true);
+    },
+    contextRestored: function () {
+      stage.classList.remove("lost");
+      setStatus(window.embmPage.texts.running);
+    },
     cp1250: function (heap, ptr) {
       var end = ptr;
       while (heap[end]) ++end;
@@ -223,15 +261,18 @@
       if (seen.frameTimes.length > 600) seen.frameTimes.splice(0, 300);
       if (frames === 1) {
         seen.firstFrame = now;
-        setStatus(RUNNING);
+        setStatus(window.embmPage.texts.running);
       }
       return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
     },
     stopped: function (status) {
       collectScreenshots();
       seen.stopped = status;
-      setStatus(status === 0 ? "The demo has ended. Reload the page to start it again."
-                             : "The demo has stopped (status " + status + "). Reload the page to try again.", true);
+      var texts = window.embmPage.texts;
+      // Reloading the same address fails the same way: the advice says
+      // which one works instead.
+      if (!advised) setStatus(status === 0 ? texts.ended : texts.stopped(status), true);
+      else setStatus(texts.stoppedBy(status), true);
     },
   };
 
@@ -276,13 +317,10 @@
     });
   }
 
+  // The program's module; embm_start.js adds the start-up's hooks and
+  // loads it.
   window.Module = {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    setStatus: function (text) { if (text) setStatus(text); },
-    onAbort: function (what) {
-      seen.stopped = -1;
-      setStatus("The demo has stopped: " + what, true);
-    },
   };
 })();

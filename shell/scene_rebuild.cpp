@@ -1,0 +1,40 @@
+#include "shell/scene_rebuild.h"
+
+#include "platform/win32.h"
+#include "shell/scene_calls.h"
+#include "state/load_failed.h"
+#include "state/shell_state.h"
+
+namespace {
+
+// The exit status of a program whose window or Scene could not be made.
+const int FAILED_TO_OPEN = 1;
+
+bool giveUp(const char* text) {
+    MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONEXCLAMATION);
+    PostQuitMessage(FAILED_TO_OPEN);
+    return false;
+}
+
+}  // namespace
+
+void releaseCurrentScene() {
+    if (shellState.currentScene) destroyScene(shellState.currentScene);
+    shellState.currentScene = nullptr;
+}
+
+bool rebuildScene() {
+    releaseCurrentScene();
+    shellState.currentScene = createScene();
+    if (shellState.currentScene && !loadFailed) return true;
+    releaseCurrentScene();
+    return giveUp("Chyba pri vytvarani sceny.");
+}
+
+bool rebuildSceneOnRestoredContext() {
+    releaseCurrentScene();
+    if (!shellState.renderingContext) return false;
+    if (!wglMakeCurrent(shellState.deviceContext, shellState.renderingContext))
+        return giveUp("Nejde aktivovat GL Rendering Context.");
+    return rebuildScene();
+}
