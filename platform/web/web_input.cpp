@@ -10,9 +10,13 @@
 // WM_RBUTTON*, each wheel step one WM_MOUSEWHEEL of 120 (several steps in one
 // event one message of their sum, as Windows sends them), a change of the
 // canvas's drawing-buffer size WM_SIZE. The mouse moves the program's cursor
-// (web_cursor.cpp). One finger on a touch screen drags as the left button, a
-// short tap is a press of space (the next phase), two fingers pinching in and
-// out turn the wheel.
+// (web_cursor.cpp). On a touch screen a short tap is a press of space (the
+// next phase) and nothing else, two fingers pinching in and out turn the
+// wheel, and one finger dragging acts by the mouse mode: while the cursor is
+// free (3ds) it drags as the left button from where it went down; while the
+// program holds the cursor hidden and pinned (q3) it moves the cursor by the
+// drag, as the mouse does under the pointer lock, so the view turns by the
+// drag, without a button.
 // What it lacks: the middle button; WM_MOUSEMOVE; double clicks.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -126,14 +130,17 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
     return EM_TRUE;
 }
 
-// Touch: one finger drags as the left button, a short still touch taps space,
-// two fingers pinch as the wheel.
+// Touch: one finger drags (as the left button, or as mouse look where the
+// cursor is captured), a short still touch taps space, two fingers pinch as
+// the wheel.
 struct Touch {
     int fingers = 0;
     double startTime = 0.0;
     long startX = 0, startY = 0;
+    long lastX = 0, lastY = 0;  // where the finger was when the cursor last followed it
     bool moved = false;
     bool dragging = false;
+    bool looking = false;  // the cursor was captured when the finger went down
     double pinchStart = 0.0;
 } touch;
 
@@ -151,7 +158,17 @@ double spread(const EmscriptenTouchEvent& event, double scale) {
 void endDrag() {
     if (!touch.dragging) return;
     touch.dragging = false;
+    // The cursor stays hidden until the camera's next update ends the drag;
+    // a touch before then is not mouse look.
+    if (state().cursorCount < 0) state().touchDragEnding = true;
     post(windowHandle(), WM_LBUTTONUP, 0, pointParam(state().cursorX, state().cursorY));
+}
+
+// The cursor is captured (hidden and pinned by the program), not hidden by a
+// drag of a finger that has just ended.
+bool cursorCaptured() {
+    const State& s = state();
+    return s.cursorCount < 0 && !s.touchDragEnding;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
@@ -170,10 +187,15 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
             touch = Touch{};
             touch.fingers = 1;
             touch.startTime = emscripten_get_now();
-            touch.startX = x;
-            touch.startY = y;
-            s.cursorX = x;
-            s.cursorY = y;
+            touch.startX = touch.lastX = x;
+            touch.startY = touch.lastY = y;
+            touch.looking = cursorCaptured();
+            // A free cursor goes where the finger is; a captured one stays
+            // where the program pinned it.
+            if (!touch.looking) {
+                s.cursorX = x;
+                s.cursorY = y;
+            }
         } else if (fingers == 2) {
             endDrag();
             touch.fingers = 2;
@@ -184,14 +206,25 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
         if (touch.fingers == 1 && fingers == 1) {
             if (!touch.moved && (std::labs(x - touch.startX) > TAP_SLOP || std::labs(y - touch.startY) > TAP_SLOP))
                 touch.moved = true;
-            if (touch.moved && !touch.dragging) {
-                // The press comes at the start point, so that the camera's
-                // drag measures the whole way from there.
-                touch.dragging = true;
-                post(windowHandle(), WM_LBUTTONDOWN, 0, pointParam(touch.startX, touch.startY));
+            if (touch.looking) {
+                // The whole way from the start point once it is a drag, so
+                // that the view turns by all of the drag.
+                if (touch.moved) {
+                    s.cursorX += x - touch.lastX;
+                    s.cursorY += y - touch.lastY;
+                    touch.lastX = x;
+                    touch.lastY = y;
+                }
+            } else {
+                if (touch.moved && !touch.dragging) {
+                    // The press comes at the start point, so that the
+                    // camera's drag measures the whole way from there.
+                    touch.dragging = true;
+                    post(windowHandle(), WM_LBUTTONDOWN, 0, pointParam(touch.startX, touch.startY));
+                }
+                s.cursorX = x;
+                s.cursorY = y;
             }
-            s.cursorX = x;
-            s.cursorY = y;
         } else if (touch.fingers == 2 && event->numTouches >= 2) {
             const double now = spread(*event, scale);
             const int notches = static_cast<int>((now - touch.pinchStart) / PINCH_PER_NOTCH);

@@ -40,6 +40,9 @@ struct State : win32subset::WindowBookkeeping {
     int cursorCount = 0;
     long cursorX = 0;
     long cursorY = 0;
+    // A finger's drag has let go of the left button and the cursor is still
+    // hidden by it, until the program shows it again.
+    bool touchDragEnding = false;
 };
 
 State& state();
