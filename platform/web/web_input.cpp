@@ -62,8 +62,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
-// The mouse in canvas pixels (the canvas may be shown larger or smaller
-// than its drawing buffer).
+// The mouse in the program's cursor pixels: CSS pixels on a canvas fitted
+// to the page, buffer pixels on one shown larger or smaller than its buffer
+// (embmPage.canvasScale).
 void moveCursor(const EmscriptenMouseEvent& event) {
     State& s = state();
     const double scale = embmCanvasScale();
@@ -145,8 +146,8 @@ struct Touch {
 } touch;
 
 constexpr double TAP_SECONDS = 0.3;
-constexpr long TAP_SLOP = 10;           // canvas pixels a tap may wander
-constexpr double PINCH_PER_NOTCH = 40;  // canvas pixels of finger spread per wheel step
+constexpr long TAP_SLOP = 10;           // cursor pixels a tap may wander
+constexpr double PINCH_PER_NOTCH = 40;  // cursor pixels of finger spread per wheel step
 
 double spread(const EmscriptenTouchEvent& event, double scale) {
     if (event.numTouches < 2) return 0.0;

@@ -33,8 +33,8 @@ struct State : win32subset::WindowBookkeeping {
 
     MessageRing queue;
 
-    // The cursor as the program sees it, in canvas pixels from its top-left
-    // corner (the window sits at the screen's origin). While the cursor is
+    // The cursor as the program sees it, in cursor pixels (the page's
+    // canvasScale) from the canvas's top-left corner (the window sits at the screen's origin). While the cursor is
     // hidden it follows the mouse's movement, so that SetCursorPos can pin
     // it; while it shows it is where the mouse is.
     int cursorCount = 0;

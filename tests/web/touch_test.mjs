@@ -88,15 +88,15 @@ async function drag(page, o, from, to, steps = 4) {
 
 // In the starting q3 mode, on a phone (3 device pixels per CSS pixel): the
 // program's cursor follows the finger's way as it follows the mouse under
-// the pointer lock, 0.005 radians per pixel of the drawing buffer.
+// the pointer lock, 0.005 radians per CSS pixel as on a desktop.
 test("q3 mode on a phone: a tap only steps the phase, a drag turns by the drag and never moves", async () => {
     const opened = await web.open(browser, "", { fit: true, viewport: web.DEVICES["phone portrait"] });
     const { page } = opened;
     await web.waitRunning(page);
     await web.waitFrames(page, 3);
     const o = await web.canvasOrigin(page);
-    const scale = await page.$eval("#embm-canvas", (c) => c.width / c.getBoundingClientRect().width);
-    assert.equal(scale, 3);
+    const ratio = await page.$eval("#embm-canvas", (c) => c.width / c.getBoundingClientRect().width);
+    assert.equal(ratio, 3);
     const start = await web.screenshot(opened);
 
     // A tap away from the middle: the next phase, and back with backspace
@@ -114,14 +114,21 @@ test("q3 mode on a phone: a tap only steps the phase, a drag turns by the drag a
     await drag(page, o, [250, 200], [238, 200]);
     assert.ok(rmse(await web.screenshot(opened), start) <= SAME, "a 12 px drag moved the camera");
 
-    // 2 pi / 0.005 = 1257 buffer pixels = 419 CSS pixels turn once round:
-    // half of it faces the other way, all of it the start again.
-    await drag(page, o, [60, 140], [270, 140], 6);
+    // 2 pi / 0.005 = 1257 CSS pixels in four strokes turn once round: half
+    // of it faces the other way, all of it the start again.
+    await drag(page, o, [30, 140], [344, 140], 6);
+    await drag(page, o, [30, 140], [344, 140], 6);
     const half = await web.screenshot(opened);
-    await drag(page, o, [60, 140], [269, 140], 6);
+    await drag(page, o, [30, 140], [344, 140], 6);
+    await drag(page, o, [30, 140], [345, 140], 6);
     const round = await web.screenshot(opened);
     const away = rmse(half, start), back = rmse(round, start);
     assert.ok(away > 0.05 && back < away / 5, `half a turn ${away}, a whole turn ${back} from the start`);
+    // A third of it is a third of a turn (not once round at 3 per CSS pixel).
+    await drag(page, o, [30, 140], [240, 140], 6);
+    await drag(page, o, [30, 140], [239, 140], 6);
+    const third = rmse(await web.screenshot(opened), start);
+    assert.ok(third > 0.05, `419 CSS px turned the view ${third} from the start`);
 
     // Esc asks first: "Go on" keeps the demo, "End the demo" ends it.
     const esc = await page.$('#touch-keys button[data-key="27"]');

@@ -152,8 +152,14 @@
     if (e.dataTransfer && e.dataTransfer.files.length) ownPicture(e.dataTransfer.files[0]);
   });
 
+  // Program cursor pixels per CSS pixel of the mouse or a finger. A fitted
+  // canvas's cursor moves in CSS pixels, as a program's cursor moves in the
+  // desktop's logical pixels on a scaled display: the mouse and a finger
+  // turn the view as far per CSS pixel on every screen, whatever its device
+  // pixels. A canvas shown larger or smaller than its buffer (a full-screen
+  // mode's) moves it in buffer pixels, as a display in that mode would.
   function canvasScale() {
-    if (!canvas || !canvas.clientWidth) return 1;
+    if (!canvas || !canvas.clientWidth || canvasFits) return 1;
     return canvas.width / canvas.clientWidth;
   }
 
@@ -224,6 +230,18 @@
     }
   }
   window.addEventListener("resize", relayout);
+  // A window taken to a screen of another pixel ratio (or zoomed) needs a
+  // new buffer; not every browser says so with a resize.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    if (!query.addEventListener) return;
+    query.addEventListener("change", function () {
+      window.dispatchEvent(new Event("resize"));
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
 
   // The drawing buffer's new size after the viewport changed; null when the
   // program has already heard of it.
