@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 
 import * as web from "./page.mjs";
-import { rmse, rmseRegion } from "./pictures.mjs";
+import { rmse, rmseRegion, size } from "./pictures.mjs";
 
 const REFERENCE = process.env.EMBM_WEB_REFERENCE;
 const TOLERANCE = Number(process.env.EMBM_WEB_TOLERANCE || 0.02);
@@ -116,19 +116,25 @@ test("q3 mode on a phone: a tap only steps the phase, a drag turns by the drag a
 
     // 2 pi / 0.005 = 1257 CSS pixels in four strokes turn once round: half
     // of it faces the other way, all of it the start again.
-    await drag(page, o, [30, 140], [344, 140], 6);
-    await drag(page, o, [30, 140], [344, 140], 6);
+    await drag(page, o, [30, 140], [344, 140], 3);
+    await drag(page, o, [30, 140], [344, 140], 3);
     const half = await web.screenshot(opened);
-    await drag(page, o, [30, 140], [344, 140], 6);
-    await drag(page, o, [30, 140], [345, 140], 6);
+    await drag(page, o, [30, 140], [344, 140], 3);
+    await drag(page, o, [30, 140], [345, 140], 3);
     const round = await web.screenshot(opened);
     const away = rmse(half, start), back = rmse(round, start);
     assert.ok(away > 0.05 && back < away / 5, `half a turn ${away}, a whole turn ${back} from the start`);
     // A third of it is a third of a turn (not once round at 3 per CSS pixel).
-    await drag(page, o, [30, 140], [240, 140], 6);
-    await drag(page, o, [30, 140], [239, 140], 6);
+    await drag(page, o, [30, 140], [240, 140], 3);
+    await drag(page, o, [30, 140], [239, 140], 3);
     const third = rmse(await web.screenshot(opened), start);
     assert.ok(third > 0.05, `419 CSS px turned the view ${third} from the start`);
+
+    // The F11 button: the sphere map's picture arrives as F11's does.
+    opened.shots += 1;
+    await (await page.$('#touch-keys button[data-key="122"]')).tap();
+    const sphereMap = await web.downloaded(opened.downloads, `screen${String(opened.shots).padStart(3, "0")}.bmp`);
+    assert.deepEqual(size(sphereMap), { width: 256, height: 256, format: "BMP3" });
 
     // Esc asks first: "Go on" keeps the demo, "End the demo" ends it.
     const esc = await page.$('#touch-keys button[data-key="27"]');
