@@ -175,10 +175,11 @@
   if (filling) document.body.classList.add("fill");
   var PAD = 8, GAP = 8;           // main's padding, the gap between picture and panel (embm.css)
   var SIDE_PANEL_MIN = 200;       // CSS pixels: the narrowest panel beside the picture
-  // Device pixels per CSS pixel at most. A phone's 3 gives a 390-pixel-wide
-  // phone a 1170 x 877 buffer; rarer ratios above it (3.5, 4) add up to 78%
-  // more pixels per frame for detail nobody sees at a phone's distance. A
-  // desktop at 2 keeps its full ratio.
+  // Device pixels per CSS pixel at most. At a phone's 3 the 374 x 281 CSS
+  // pixels of a 390 x 844 phone's picture get a 1122 x 843 buffer; rarer
+  // ratios above it (3.5, 4) would add up to 78% more pixels per frame for
+  // detail nobody sees at a phone's distance. A desktop or tablet at 2 keeps
+  // its full ratio.
   var MAX_RATIO = 3;
   var panel = document.getElementById("panel");
   var fitted = null;       // the picture's CSS size [w, h] from the last layout
