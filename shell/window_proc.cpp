@@ -70,6 +70,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // the client size in its own set-up.
             if (shellState.currentScene) resizeScene(shellState.currentScene, LOWORD(lParam), HIWORD(lParam));
             return 0;
+        case WM_DPICHANGED:
+            // The window keeps its size (a page's canvas: its buffer has
+            // device pixels); the overlay keeps its size on the screen.
+            if (shellState.currentScene) setSceneDpi(shellState.currentScene, LOWORD(wParam), HIWORD(wParam));
+            return 0;
         case WM_LBUTTONDOWN:
             keyState.press(VK_LBUTTON);
             return 0;

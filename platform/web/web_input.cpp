@@ -9,7 +9,8 @@
 // not quit the program. The left and right buttons become WM_LBUTTON* and
 // WM_RBUTTON*, each wheel step one WM_MOUSEWHEEL of 120 (several steps in one
 // event one message of their sum, as Windows sends them), a change of the
-// canvas's drawing-buffer size WM_SIZE. The mouse moves the program's cursor
+// canvas's drawing-buffer size WM_SIZE (after WM_DPICHANGED where the device
+// pixels per CSS pixel changed with it). The mouse moves the program's cursor
 // (web_cursor.cpp). On a touch screen a short tap is a press of space (the
 // next phase) and nothing else, two fingers pinching in and out turn the
 // wheel, and one finger dragging acts by the mouse mode: while the cursor is
@@ -36,6 +37,8 @@ LPARAM pointParam(long x, long y) {
 
 EM_JS(int, embmPageHoldsEscape, (), { return embmPage.holdsEscape() ? 1 : 0; });
 EM_JS(double, embmCanvasScale, (), { return embmPage.canvasScale(); });
+// Device pixels of the buffer per CSS pixel (1 for a full-screen mode's).
+EM_JS(double, embmPixelDensity, (), { return embmPage.pixelDensity(); });
 EM_JS(void, embmFocusCanvasFromInput, (), { embmPage.focusCanvas(); });
 // Fits the drawing buffer to the page where it fills the browser's window;
 // true with the new size when it changed.
@@ -247,10 +250,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
-    // The page resizes the drawing buffer first where it fills the browser's
+    // The page resizes the drawing buffer first where it fits the browser's
     // window; the program hears of every new size.
     int width = 0, height = 0;
-    if (embmFitCanvas(&width, &height)) post(windowHandle(), WM_SIZE, 0, pointParam(width, height));
+    if (embmFitCanvas(&width, &height)) {
+        followPixelDensity();
+        post(windowHandle(), WM_SIZE, 0, pointParam(width, height));
+    }
     return EM_FALSE;
 }
 
@@ -274,6 +280,14 @@ void setCanvasCallbacks(bool on) {
 }  // namespace
 
 namespace web {
+
+void followPixelDensity() {
+    State& s = state();
+    const int dpi = static_cast<int>(std::lround(96.0 * embmPixelDensity()));
+    if (!s.window || dpi == s.dpi) return;
+    s.dpi = dpi;
+    post(windowHandle(), WM_DPICHANGED, static_cast<WPARAM>((static_cast<DWORD>(dpi) << 16) | static_cast<DWORD>(dpi)), 0);
+}
 
 void listenToCanvas() { setCanvasCallbacks(true); }
 void stopListening() {

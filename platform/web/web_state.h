@@ -43,6 +43,10 @@ struct State : win32subset::WindowBookkeeping {
     // A finger's drag has let go of the left button and the cursor is still
     // hidden by it, until the program shows it again.
     bool touchDragEnding = false;
+
+    // The dots per inch the program last heard of (WM_DPICHANGED): 96 per
+    // CSS pixel's worth of device pixels in the canvas's buffer.
+    int dpi = 0;
 };
 
 State& state();
@@ -65,5 +69,10 @@ void stopListening();
 // Asks the browser for the pointer lock or lets it go, after the cursor's
 // display count changed.
 void followCursorCount();
+
+// Tells the program the canvas's dots per inch (WM_DPICHANGED) when they
+// differ from what it last heard: a new window, a screen of another pixel
+// ratio.
+void followPixelDensity();
 
 }  // namespace web

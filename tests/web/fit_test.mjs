@@ -4,8 +4,9 @@
 // the picture, the drawing buffer has a pixel per device pixel, the text
 // keeps its size on the screen whatever the pixel ratio (the help page's
 // rows, measured on a screenshot, are 16 of the 600 rows of the text space
-// over the picture), and a turned phone gets a new picture size that the
-// program draws all of.
+// over the picture), the sphere-map square (G) is 256 CSS pixels as on a
+// desktop, and a turned phone gets a new picture size that the program
+// draws all of.
 import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -95,6 +96,15 @@ function helpRowPitch(file, ratio) {
     return lags[i].lag / ratio;
 }
 
+// Where two pictures of one size differ: the box around it, in pixels.
+function changedBox(a, b) {
+    const out = execFileSync("convert", [a, b, "-compose", "difference", "-composite", "-colorspace", "gray",
+                                         "-threshold", "4%", "-format", "%@", "info:"]).toString();
+    const m = out.match(/^(\d+)x(\d+)\+(\d+)\+(\d+)/);
+    assert.ok(m, `no box in ${out}`);
+    return { w: Number(m[1]), h: Number(m[2]), x: Number(m[3]), y: Number(m[4]) };
+}
+
 async function helpPitch(opened, ratio) {
     const { page } = opened;
     // Phase 1: the sphere map in the middle, black at the sides, so the
@@ -127,6 +137,15 @@ for (const [device, viewport] of Object.entries(web.DEVICES)) {
         const shot = await web.screenshot(opened);
         assert.deepEqual(size(shot), { width: g.buffer.w, height: g.buffer.h, format: "BMP3" });
         assert.ok(mean(shot) > 0.03, `${device}: the picture is dark`);
+
+        // G: the sphere-map square in the lower-left corner is 256 CSS
+        // pixels on every screen, as on a desktop.
+        await web.press(page, "g");
+        const square = changedBox(shot, await web.screenshot(opened));
+        const ratio = Math.min(g.ratio, MAX_RATIO);
+        assert.ok(Math.abs(square.w / ratio - 256) <= 1 && Math.abs(square.h / ratio - 256) <= 1 &&
+                  square.x === 0 && square.y + square.h === g.buffer.h,
+                  `${device}: the sphere-map square is ${JSON.stringify(square)} at ${ratio} device px per CSS px`);
         assert.deepEqual(opened.errors(), []);
         await page.close();
     });

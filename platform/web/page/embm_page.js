@@ -298,6 +298,7 @@
     canvas: function () { return canvas; },
     setTitle: function (title) { document.title = title; },
     canvasScale: canvasScale,
+    pixelDensity: function () { return canvas && canvasFits ? pixelRatio() : 1; },
     fitCanvas: fitCanvas,
     settingsQuery: settingsQuery,
     dialog: dialog,
