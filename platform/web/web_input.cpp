@@ -286,7 +286,8 @@ void followPixelDensity() {
     const int dpi = static_cast<int>(std::lround(96.0 * embmPixelDensity()));
     if (!s.window || dpi == s.dpi) return;
     s.dpi = dpi;
-    post(windowHandle(), WM_DPICHANGED, static_cast<WPARAM>((static_cast<DWORD>(dpi) << 16) | static_cast<DWORD>(dpi)), 0);
+    const WPARAM acrossAndDown = (static_cast<WPARAM>(dpi) << 16) | static_cast<WPARAM>(dpi);
+    post(windowHandle(), WM_DPICHANGED, acrossAndDown, 0);
 }
 
 void listenToCanvas() { setCanvasCallbacks(true); }
