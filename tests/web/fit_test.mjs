@@ -53,8 +53,7 @@ function checkLayout(g, device, { touch, fill = false }) {
         assert.ok(!overlap(p, g.canvas), `${device}: ${p.name} lies over the picture`);
     }
     if (!fill) assert.ok(Math.abs(g.canvas.w / g.canvas.h - 4 / 3) < 0.01, `${device}: the picture is not 4:3`);
-    // The picture uses the room: its longer fitting side reaches the panel's
-    // or the viewport's edge, within the page's margins.
+    // The picture uses the room: at least half the viewport across or down.
     assert.ok(g.canvas.w >= 0.5 * g.viewport.w || g.canvas.h >= 0.5 * g.viewport.h, `${device}: the picture is small`);
     const ratio = Math.min(g.ratio, MAX_RATIO);
     assert.deepEqual(g.buffer, { w: Math.round(g.canvas.w * ratio), h: Math.round(g.canvas.h * ratio) },
