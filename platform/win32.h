@@ -22,6 +22,10 @@ PROC embmGetProcAddress(LPCSTR name);
 #define wglMakeCurrent embmMakeCurrent
 #define wglGetProcAddress embmGetProcAddress
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 // The program's texts are Windows-1250 bytes; message boxes show them through
 // the wide-character API, whatever the system's ANSI code page.
 int embmMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
@@ -253,6 +257,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSEWHEEL 0x020A
 #define WM_DROPFILES 0x0233
+#define WM_DPICHANGED 0x02E0
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 #define SIZE_MINIMIZED 1

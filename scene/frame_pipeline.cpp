@@ -100,8 +100,8 @@ void Scene::drawObject(int phase) {
 
 void Scene::drawScreenQuads() {
     beginOverlay();
-    const float w = static_cast<float>(viewportWidth);
-    const float h = static_cast<float>(viewportHeight);
+    const float w = overlayWidth();
+    const float h = overlayHeight();
     const int phase = displayState.phase;
     if (phase == 1) {
         // The sphere map as a square of the full height, centred.
@@ -133,7 +133,7 @@ void Scene::beginOverlay() {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, viewportWidth, 0.0, viewportHeight, -1.0, 1.0);
+    glOrtho(0.0, overlayWidth(), 0.0, overlayHeight(), -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

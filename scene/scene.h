@@ -37,7 +37,11 @@ public:
 
     void initGLState();
     void setPerspective(int width, int height);
-    // Screen-space projection over the client area.
+    // The window's dots per inch across and down (96 where a pixel is a
+    // pixel of the desktop's scale): the overlay is laid out in 96-dpi units,
+    // so that it keeps its size on the screen at any pixel density.
+    void setDpi(int dpiX, int dpiY);
+    // Screen-space projection over the client area, in 96-dpi units.
     void beginOverlay();
     // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
     // first free screenshot name in the start folder; where that folder
@@ -76,6 +80,8 @@ public:
     float screenshotNoteSeconds = 0.0f;
     int viewportWidth = 0;
     int viewportHeight = 0;
+    int dpiX = 96;
+    int dpiY = 96;
 
 private:
     bool checkRequiredCapabilities();
@@ -85,6 +91,9 @@ private:
     void fitSphereMapSize(int width, int height);
     void followClientSize(int width, int height);
     void windowSize(int& width, int& height) const;
+    // The client area in the overlay's 96-dpi units.
+    float overlayWidth() const;
+    float overlayHeight() const;
 
     // initGLState hid the cursor (keepSystemCursor false), release shows it.
     bool systemCursorHidden = false;

@@ -241,6 +241,15 @@ void Scene::followClientSize(int width, int height) {
         sphereMapTexture.createRenderTarget(sphereMapSize, sphereMapSize, false, textureFilter);
 }
 
+void Scene::setDpi(int x, int y) {
+    dpiX = x > 0 ? x : 96;
+    dpiY = y > 0 ? y : 96;
+}
+
+float Scene::overlayWidth() const { return static_cast<float>(viewportWidth) * 96.0f / static_cast<float>(dpiX); }
+
+float Scene::overlayHeight() const { return static_cast<float>(viewportHeight) * 96.0f / static_cast<float>(dpiY); }
+
 void Scene::setPerspective(int width, int height) {
     if (height == 0) height = 1;
     glViewport(0, 0, width, height);

@@ -18,4 +18,6 @@ void destroyScene(Scene* scene) {
 
 void resizeScene(Scene* scene, int width, int height) { scene->resize(width, height); }
 
+void setSceneDpi(Scene* scene, int dpiX, int dpiY) { scene->setDpi(dpiX, dpiY); }
+
 void renderScene(Scene* scene) { scene->renderFrame(); }

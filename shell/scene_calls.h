@@ -17,4 +17,6 @@ Scene* createScene();
 // Releases what the Scene holds and frees it.
 void destroyScene(Scene* scene);
 void resizeScene(Scene* scene, int width, int height);
+// The window's new dots per inch, across and down.
+void setSceneDpi(Scene* scene, int dpiX, int dpiY);
 void renderScene(Scene* scene);

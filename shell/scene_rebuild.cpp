@@ -23,13 +23,23 @@ void releaseCurrentScene() {
     shellState.currentScene = nullptr;
 }
 
-bool rebuildScene() {
+Scene* newScene() {
+    Scene* scene = createScene();
+    if (scene && shellState.dpiX > 0) setSceneDpi(scene, shellState.dpiX, shellState.dpiY);
+    return scene;
+}
+
+bool remakeScene() {
     releaseCurrentScene();
-    shellState.currentScene = createScene();
+    readSceneFilesAhead();
+    shellState.currentScene = newScene();
+    stopReadingSceneFiles();
     if (shellState.currentScene && !loadFailed) return true;
     releaseCurrentScene();
-    return giveUp("Chyba pri vytvarani sceny.");
+    return false;
 }
+
+bool rebuildScene() { return remakeScene() || giveUp("Chyba pri vytvarani sceny."); }
 
 bool rebuildSceneOnRestoredContext() {
     releaseCurrentScene();

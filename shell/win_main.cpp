@@ -8,8 +8,8 @@
 #include "shell/data_folder_search.h"
 #include "shell/dropped_picture.h"
 #include "state/key_state.h"
-#include "state/load_failed.h"
 #include "shell/scene_calls.h"
+#include "shell/scene_rebuild.h"
 #include "state/settings.h"
 #include "state/shell_state.h"
 #include "state/startup_steps.h"
@@ -33,11 +33,6 @@ void askFullscreen() {
     if (answer == IDNO || answer == 0) settings.fullscreen = false;
 }
 
-void releaseScene() {
-    if (shellState.currentScene) destroyScene(shellState.currentScene);
-    shellState.currentScene = nullptr;
-}
-
 // The Scene's files are decoded while the context is made and the splash is
 // drawn (the window starts the reading); a set-up takes them, and an opening
 // that fails before it frees them.
@@ -45,18 +40,6 @@ bool openWindow() {
     const bool opened = createGLWindow(TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen);
     stopReadingSceneFiles();
     return opened;
-}
-
-// A new Scene in the same window and context, with its files read ahead as
-// at an opening; false (and no Scene) when it could not be made.
-bool rebuildScene() {
-    releaseScene();
-    readSceneFilesAhead();
-    shellState.currentScene = createScene();
-    stopReadingSceneFiles();
-    if (shellState.currentScene && !loadFailed) return true;
-    releaseScene();
-    return false;
 }
 
 }  // namespace
@@ -101,13 +84,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
         if (keyState.keys[VK_F1]) {
             keyState.keys[VK_F1] = 0;
-            releaseScene();
+            releaseCurrentScene();
             killGLWindow();
             settings.fullscreen = !settings.fullscreen;
             if (!openWindow()) return FAILED_TO_OPEN;
         }
         // As after F1: the phase, the modes and the bumpiness are kept.
-        if (!done && droppedPictureWaits() && !applyDroppedPicture(rebuildScene)) {
+        if (!done && droppedPictureWaits() && !applyDroppedPicture(remakeScene)) {
             killGLWindow();
             MessageBox(nullptr, "Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION);
             return FAILED_TO_OPEN;
@@ -115,7 +98,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         if (rendered) keyState.frameDone();
     }
 
-    releaseScene();
+    releaseCurrentScene();
     killGLWindow();
     return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 #include "state/load_failed.h"
 #include "shell/scene_calls.h"
+#include "shell/scene_rebuild.h"
 #include "state/settings.h"
 #include "state/shell_state.h"
 #include "state/startup_steps.h"
@@ -152,7 +153,7 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
     SetFocus(shellState.windowHandle);
     startupStep("window shown");
 
-    Scene* scene = createScene();
+    Scene* scene = newScene();
     shellState.currentScene = scene;
     if (scene && !loadFailed) return true;
 

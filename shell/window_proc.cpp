@@ -80,6 +80,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_GL_CONTEXT_RESTORED:
             rebuildSceneOnRestoredContext();
             return 0;
+        case WM_DPICHANGED:
+            // The window keeps its size (a page's canvas: its buffer has
+            // device pixels); the overlay keeps its size on the screen.
+            shellState.dpiX = LOWORD(wParam);
+            shellState.dpiY = HIWORD(wParam);
+            if (shellState.currentScene) setSceneDpi(shellState.currentScene, shellState.dpiX, shellState.dpiY);
+            return 0;
         case WM_LBUTTONDOWN:
             keyState.press(VK_LBUTTON);
             return 0;

@@ -15,6 +15,10 @@ struct ShellState {
     Scene* currentScene = nullptr;
     bool windowActive = true;
     bool windowFocused = true;
+    // The window's dots per inch where the system told them (WM_DPICHANGED;
+    // 0 where it never does), for every Scene made on it.
+    int dpiX = 0;
+    int dpiY = 0;
 };
 
 extern ShellState shellState;

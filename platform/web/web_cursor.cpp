@@ -30,6 +30,7 @@ void followCursorCount() {
 int ShowCursor(BOOL show) {
     State& s = state();
     s.cursorCount += show ? 1 : -1;
+    if (s.cursorCount >= 0) s.touchDragEnding = false;
     followCursorCount();
     return s.cursorCount;
 }

@@ -9,11 +9,16 @@
 // not quit the program. The left and right buttons become WM_LBUTTON* and
 // WM_RBUTTON*, each wheel step one WM_MOUSEWHEEL of 120 (several steps in one
 // event one message of their sum, as Windows sends them), a change of the
-// canvas's drawing-buffer size WM_SIZE, the canvas's focus and the page's
+// canvas's drawing-buffer size WM_SIZE (after WM_DPICHANGED where the device
+// pixels per CSS pixel changed with it), the canvas's focus and the page's
 // visibility WM_ACTIVATE and WM_KILLFOCUS. The mouse moves the program's cursor
-// (web_cursor.cpp). One finger on a touch screen drags as the left button, a
-// short tap is a press of space (the next phase), two fingers pinching in and
-// out turn the wheel.
+// (web_cursor.cpp). On a touch screen a short tap is a press of space (the
+// next phase) and nothing else, two fingers pinching in and out turn the
+// wheel, and one finger dragging acts by the mouse mode: while the cursor is
+// free (3ds) it drags as the left button from where it went down; while the
+// program holds the cursor hidden and pinned (q3) it moves the cursor by the
+// drag, as the mouse does under the pointer lock, so the view turns by the
+// drag, without a button.
 // What it lacks: the middle button; WM_MOUSEMOVE; double clicks.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -33,6 +38,8 @@ LPARAM pointParam(long x, long y) {
 
 EM_JS(int, embmPageHoldsEscape, (), { return embmPage.holdsEscape() ? 1 : 0; });
 EM_JS(double, embmCanvasScale, (), { return embmPage.canvasScale(); });
+// Device pixels of the buffer per CSS pixel (1 for a full-screen mode's).
+EM_JS(double, embmPixelDensity, (), { return embmPage.pixelDensity(); });
 EM_JS(void, embmFocusCanvasFromInput, (), { embmPage.focusCanvas(); });
 // Fits the drawing buffer to the page where it fills the browser's window;
 // true with the new size when it changed.
@@ -59,8 +66,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
-// The mouse in canvas pixels (the canvas may be shown larger or smaller
-// than its drawing buffer).
+// The mouse in the program's cursor pixels: CSS pixels on a canvas fitted
+// to the page, buffer pixels on one shown larger or smaller than its buffer
+// (embmPage.canvasScale).
 void moveCursor(const EmscriptenMouseEvent& event) {
     State& s = state();
     const double scale = embmCanvasScale();
@@ -127,20 +135,23 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
     return EM_TRUE;
 }
 
-// Touch: one finger drags as the left button, a short still touch taps space,
-// two fingers pinch as the wheel.
+// Touch: one finger drags (as the left button, or as mouse look where the
+// cursor is captured), a short still touch taps space, two fingers pinch as
+// the wheel.
 struct Touch {
     int fingers = 0;
     double startTime = 0.0;
     long startX = 0, startY = 0;
+    long lastX = 0, lastY = 0;  // where the finger was when the cursor last followed it
     bool moved = false;
     bool dragging = false;
+    bool looking = false;  // the cursor was captured when the finger went down
     double pinchStart = 0.0;
 } touch;
 
 constexpr double TAP_SECONDS = 0.3;
-constexpr long TAP_SLOP = 10;           // canvas pixels a tap may wander
-constexpr double PINCH_PER_NOTCH = 40;  // canvas pixels of finger spread per wheel step
+constexpr long TAP_SLOP = 10;           // cursor pixels a tap may wander
+constexpr double PINCH_PER_NOTCH = 40;  // cursor pixels of finger spread per wheel step
 
 double spread(const EmscriptenTouchEvent& event, double scale) {
     if (event.numTouches < 2) return 0.0;
@@ -152,7 +163,17 @@ double spread(const EmscriptenTouchEvent& event, double scale) {
 void endDrag() {
     if (!touch.dragging) return;
     touch.dragging = false;
+    // The cursor stays hidden until the camera's next update ends the drag;
+    // a touch before then is not mouse look.
+    if (state().cursorCount < 0) state().touchDragEnding = true;
     post(windowHandle(), WM_LBUTTONUP, 0, pointParam(state().cursorX, state().cursorY));
+}
+
+// The cursor is captured (hidden and pinned by the program), not hidden by a
+// drag of a finger that has just ended.
+bool cursorCaptured() {
+    const State& s = state();
+    return s.cursorCount < 0 && !s.touchDragEnding;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
@@ -171,10 +192,15 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
             touch = Touch{};
             touch.fingers = 1;
             touch.startTime = emscripten_get_now();
-            touch.startX = x;
-            touch.startY = y;
-            s.cursorX = x;
-            s.cursorY = y;
+            touch.startX = touch.lastX = x;
+            touch.startY = touch.lastY = y;
+            touch.looking = cursorCaptured();
+            // A free cursor goes where the finger is; a captured one stays
+            // where the program pinned it.
+            if (!touch.looking) {
+                s.cursorX = x;
+                s.cursorY = y;
+            }
         } else if (fingers == 2) {
             endDrag();
             touch.fingers = 2;
@@ -185,14 +211,25 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
         if (touch.fingers == 1 && fingers == 1) {
             if (!touch.moved && (std::labs(x - touch.startX) > TAP_SLOP || std::labs(y - touch.startY) > TAP_SLOP))
                 touch.moved = true;
-            if (touch.moved && !touch.dragging) {
-                // The press comes at the start point, so that the camera's
-                // drag measures the whole way from there.
-                touch.dragging = true;
-                post(windowHandle(), WM_LBUTTONDOWN, 0, pointParam(touch.startX, touch.startY));
+            if (touch.looking) {
+                // The whole way from the start point once it is a drag, so
+                // that the view turns by all of the drag.
+                if (touch.moved) {
+                    s.cursorX += x - touch.lastX;
+                    s.cursorY += y - touch.lastY;
+                    touch.lastX = x;
+                    touch.lastY = y;
+                }
+            } else {
+                if (touch.moved && !touch.dragging) {
+                    // The press comes at the start point, so that the
+                    // camera's drag measures the whole way from there.
+                    touch.dragging = true;
+                    post(windowHandle(), WM_LBUTTONDOWN, 0, pointParam(touch.startX, touch.startY));
+                }
+                s.cursorX = x;
+                s.cursorY = y;
             }
-            s.cursorX = x;
-            s.cursorY = y;
         } else if (touch.fingers == 2 && event->numTouches >= 2) {
             const double now = spread(*event, scale);
             const int notches = static_cast<int>((now - touch.pinchStart) / PINCH_PER_NOTCH);
@@ -214,10 +251,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
-    // The page resizes the drawing buffer first where it fills the browser's
+    // The page resizes the drawing buffer first where it fits the browser's
     // window; the program hears of every new size.
     int width = 0, height = 0;
-    if (embmFitCanvas(&width, &height)) post(windowHandle(), WM_SIZE, 0, pointParam(width, height));
+    if (embmFitCanvas(&width, &height)) {
+        followPixelDensity();
+        post(windowHandle(), WM_SIZE, 0, pointParam(width, height));
+    }
     return EM_FALSE;
 }
 
@@ -277,6 +317,15 @@ void setCanvasCallbacks(bool on) {
 }  // namespace
 
 namespace web {
+
+void followPixelDensity() {
+    State& s = state();
+    const int dpi = static_cast<int>(std::lround(96.0 * embmPixelDensity()));
+    if (!s.window || dpi == s.dpi) return;
+    s.dpi = dpi;
+    const WPARAM acrossAndDown = (static_cast<WPARAM>(dpi) << 16) | static_cast<WPARAM>(dpi);
+    post(windowHandle(), WM_DPICHANGED, acrossAndDown, 0);
+}
 
 void listenToCanvas() { setCanvasCallbacks(true); }
 void stopListening() {

@@ -36,8 +36,8 @@ struct State : win32subset::WindowBookkeeping {
 
     MessageRing queue;
 
-    // The cursor as the program sees it, in canvas pixels from its top-left
-    // corner (the window sits at the screen's origin). While the cursor is
+    // The cursor as the program sees it, in cursor pixels (the page's
+    // canvasScale) from the canvas's top-left corner (the window sits at the screen's origin). While the cursor is
     // hidden it follows the mouse's movement, so that SetCursorPos can pin
     // it; while it shows it is where the mouse is.
     int cursorCount = 0;
@@ -47,6 +47,13 @@ struct State : win32subset::WindowBookkeeping {
     // DragAcceptFiles(TRUE) on the current window.
     bool acceptsFiles = false;
     win32subset::BoxHook boxHook;
+    // A finger's drag has let go of the left button and the cursor is still
+    // hidden by it, until the program shows it again.
+    bool touchDragEnding = false;
+
+    // The dots per inch the program last heard of (WM_DPICHANGED): 96 per
+    // CSS pixel's worth of device pixels in the canvas's buffer.
+    int dpi = 0;
 };
 
 State& state();
@@ -76,5 +83,10 @@ void followContextLoss(bool on);
 // Asks the browser for the pointer lock or lets it go, after the cursor's
 // display count changed.
 void followCursorCount();
+
+// Tells the program the canvas's dots per inch (WM_DPICHANGED) when they
+// differ from what it last heard: a new window, a screen of another pixel
+// ratio.
+void followPixelDensity();
 
 }  // namespace web

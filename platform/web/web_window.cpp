@@ -1,9 +1,12 @@
 // Window classes and the window over a canvas of the page.
 //
 // What it does: a registry of window classes (name, instance, procedure);
-// CreateWindowEx makes the page's canvas (#embm-canvas in #stage) with a
-// drawing buffer of the client size, which is the whole requested size (a
-// page has no caption or borders, so AdjustWindowRectEx adds nothing);
+// CreateWindowEx makes the page's canvas (#embm-canvas in #stage) of the
+// requested size (a page has no caption or borders, so AdjustWindowRectEx
+// adds nothing): as many CSS pixels where the page fits the picture to the
+// browser's window, its drawing buffer having the device pixels of those
+// (the window's dots per inch, WM_DPICHANGED, say how many), otherwise
+// that many pixels of buffer and page;
 // DestroyWindow removes it, so that the next window gets a fresh WebGL
 // context. GetClientRect is the drawing buffer's size. ShowWindow shows or
 // hides the canvas, SetFocus gives it the keyboard.
@@ -63,7 +66,9 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     s.windowClass = c->name;
     s.deviceContextHeld = false;
     s.pixelFormatSet = false;
+    s.dpi = 0;
     listenToCanvas();
+    followPixelDensity();
     return windowHandle();
 }
 

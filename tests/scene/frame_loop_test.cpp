@@ -2,7 +2,11 @@
 // and the real Scene, fed with scripted window messages through the Win32
 // double. What the user does between two frames (a quick tap, a key held for
 // many frames, a resized window) must reach the frame as it happened.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "camera/camera.h"
@@ -467,4 +471,86 @@ TEST_F(FrameLoop, ResizedWindowLeavesTheFramebufferMapAlone) {
                   [] { EXPECT_EQ(sphereMapSide(), 256); },
               }),
               0);
+}
+
+// WM_DPICHANGED (a page's canvas whose buffer has two device pixels per CSS
+// pixel) lays the overlay out in 96-dpi units: the sphere-map square keeps
+// its size on the screen, twice as many pixels, while the phase's
+// full-screen quad still covers the whole window.
+TEST_F(FrameLoop, OverlayKeepsItsSizeOnTheScreenAtAnyDpi) {
+    const int phase = displayState.phase;
+    const bool shown = displayState.showSphereMap;
+    auto dpi = [](int value) {
+        win32double::queueMessage(WM_DPICHANGED, static_cast<WPARAM>((value << 16) | value), 0);
+    };
+    auto shoot = [] {
+        down(VK_F12);
+        up(VK_F12);
+    };
+    EXPECT_EQ(run({
+                  // The first frames settle the camera on the cursor's pin
+                  // point; the pictures are taken once it stands still.
+                  [] {},
+                  [] {},
+                  [] {},
+                  [=] {
+                      displayState.phase = 8;
+                      displayState.showSphereMap = false;
+                      shoot();
+                  },
+                  [=] {
+                      displayState.showSphereMap = true;
+                      shoot();
+                  },
+                  [=] {
+                      dpi(192);
+                      shoot();
+                  },
+                  [=] {
+                      displayState.phase = 2;
+                      displayState.showSphereMap = false;
+                      shoot();
+                  },
+                  [=] {
+                      dpi(96);
+                      shoot();
+                  },
+              }),
+              0);
+    displayState.phase = phase;
+    displayState.showSphereMap = shown;
+
+    std::vector<std::uint8_t> pictures[5];
+    for (int n = 0; n < 5; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/screen%03d.bmp", n);
+        int w = 0, h = 0;
+        ASSERT_TRUE(readBmpRGB(dir->path() + name, w, h, pictures[n])) << name;
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+    }
+    // The box of the pixels where two pictures differ: x0, y0 (rows from the
+    // file's first), width, height.
+    auto changed = [&](int a, int b) {
+        int x0 = 800, y0 = 600, x1 = -1, y1 = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 800 + x) * 3;
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pictures[a][i + c] - pictures[b][i + c]));
+                if (d <= 8) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        if (x1 < 0) return std::array<int, 4>{0, 0, 0, 0};
+        return std::array<int, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    const auto at96 = changed(0, 1), at192 = changed(0, 2);
+    EXPECT_EQ(at96[0], 0);
+    EXPECT_EQ(at96[2], 256) << "the sphere-map square at 96 dpi";
+    EXPECT_EQ(at96[3], 256);
+    EXPECT_EQ(at192[0], 0);
+    EXPECT_EQ(at192[2], 512) << "the sphere-map square at 192 dpi";
+    EXPECT_EQ(at192[3], 512) << at192[0] << "," << at192[1];
+    const auto quad = changed(3, 4);
+    EXPECT_EQ(quad[2], 0) << "phase 2's quad differs between 96 and 192 dpi";
 }

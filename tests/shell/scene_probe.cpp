@@ -83,6 +83,11 @@ void resizeScene(Scene* scene, int width, int height) {
     exists(scene);
 }
 
+void setSceneDpi(Scene* scene, int dpiX, int dpiY) {
+    win32double::note("setSceneDpi", {dpiX, dpiY});
+    exists(scene);
+}
+
 void renderScene(Scene* scene) {
     win32double::note("renderScene");
     exists(scene);

@@ -1,7 +1,7 @@
-// The Scene as the shell's tests see it: the four calls of shell/scene_calls.h
+// The Scene as the shell's tests see it: the calls of shell/scene_calls.h
 // log themselves into the Win32 double's log ("createScene", "destroyScene",
-// "resizeScene" w h, "renderScene"), so that their order against the Win32
-// calls shows, and a creation can be scripted to fail.
+// "resizeScene" w h, "setSceneDpi" x y, "renderScene"), so that their order
+// against the Win32 calls shows, and a creation can be scripted to fail.
 #pragma once
 
 #include <functional>

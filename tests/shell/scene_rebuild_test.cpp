@@ -91,3 +91,29 @@ TEST_F(SceneRebuildTest, FailuresOnTheRestoredContextEndTheProgramWithTheirMessa
 }
 
 }  // namespace
+
+// The page's pixel density arrives once per window; a Scene made again on
+// the same window (a restored context, a dropped picture) is told it too,
+// or its overlay would shrink to a third on a phone.
+TEST_F(SceneRebuildTest, SceneMadeAgainKeepsTheWindowsDensity) {
+    open();
+    const WPARAM dpi = (static_cast<WPARAM>(288) << 16) | 240;  // down, across
+    windowProc(shellState.windowHandle, WM_DPICHANGED, dpi, 0);
+    ASSERT_EQ(win32double::callsNamed("setSceneDpi").size(), 1u);
+
+    const size_t from = win32double::calls().size();
+    windowProc(shellState.windowHandle, WM_GL_CONTEXT_RESTORED, 0, 0);
+    const size_t created = indexOf("createScene", from), told = indexOf("setSceneDpi", from);
+    ASSERT_LT(created, win32double::calls().size());
+    ASSERT_LT(told, win32double::calls().size()) << "the new Scene was not told the density";
+    EXPECT_GT(told, created);
+    EXPECT_EQ(win32double::calls()[told].args, (std::vector<std::int64_t>{240, 288}));
+}
+
+// Where the system never tells a density (the desktop), a Scene is made as
+// it always was.
+TEST_F(SceneRebuildTest, NoDensityToldNoneGiven) {
+    open();
+    windowProc(shellState.windowHandle, WM_GL_CONTEXT_RESTORED, 0, 0);
+    EXPECT_EQ(countOf("setSceneDpi"), 0u);
+}

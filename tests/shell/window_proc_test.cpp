@@ -192,4 +192,19 @@ TEST_F(WindowProcTest, SizeGoesToTheSceneOnlyWhenOneExists) {
     destroyScene(shellState.currentScene);
 }
 
+TEST_F(WindowProcTest, DpiChangeGoesToTheSceneOnlyWhenOneExists) {
+    const WPARAM dpi = (static_cast<WPARAM>(288) << 16) | 240;  // down, across
+    EXPECT_EQ(windowProc(nullptr, WM_DPICHANGED, dpi, 0), 0);
+    EXPECT_EQ(countOf("setSceneDpi"), 0u);
+
+    sceneprobe::reset();
+    shellState.currentScene = createScene();
+    EXPECT_EQ(windowProc(nullptr, WM_DPICHANGED, dpi, 0), 0);
+    auto changed = win32double::callsNamed("setSceneDpi");
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].args, (std::vector<std::int64_t>{240, 288}));
+    EXPECT_EQ(countOf("DefWindowProc"), 0u);
+    destroyScene(shellState.currentScene);
+}
+
 }  // namespace

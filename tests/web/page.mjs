@@ -56,15 +56,35 @@ export async function launch({ downloadsPanel = false } = {}) {
     });
 }
 
+// The size of the Linux build's pictures the page's are compared with: a
+// page opened without a size in its address gets it (and so today's fixed
+// canvas) unless it asks for the fitted page with `fit`.
+export const FIXED_SIZE = "width=800&height=600";
+
+export function withSize(query, fit) {
+    if (fit || /[?&](width|height)=/i.test(query)) return query;
+    return (query ? query + "&" : "?") + FIXED_SIZE;
+}
+
+// The devices the fitted page is checked on: CSS viewport, device pixel
+// ratio, touch.
+export const DEVICES = {
+    "phone portrait": { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    "phone landscape": { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    "tablet": { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    "desktop": { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+};
+
 // The page opened at `query` in a browser context of its own (its own
 // storage and service workers), with every console message and page error
-// kept, downloads into a fresh folder.
-export async function open(browser, query = "", { touch = false, before } = {}) {
+// kept, downloads into a fresh folder; `viewport` emulates a device.
+export async function open(browser, query = "", { touch = false, before, fit = false, viewport } = {}) {
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
     const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
     const page = await context.newPage();
     page.once("close", () => context.close().catch(() => {}));
-    await page.setViewport({ width: 1024, height: 800, hasTouch: touch, isMobile: false });
+    await page.setViewport(viewport ?? { width: 1024, height: 800, hasTouch: touch, isMobile: false });
+    query = withSize(query, fit);
     const messages = [];
     page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
     page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));

@@ -105,20 +105,30 @@ test("F1 takes the page to full screen and back, the demo running on", async () 
 });
 
 test("?fill=1: the picture fills the browser's window and follows its size", async () => {
-    const opened = await web.open(browser, "?fill=1");
+    const opened = await web.open(browser, "?fill=1", { fit: true });
     const { page } = opened;
     await web.waitRunning(page);
-    const size = () => page.$eval("#embm-canvas", (c) => [c.width, c.height]);
-    assert.deepEqual(await size(), [1024, 800]);
+    // The drawing buffer is the picture's CSS box (one device pixel per CSS
+    // pixel here), all of the window's width but the page's margins.
+    const size = () => page.$eval("#embm-canvas", (c) => {
+        const r = c.getBoundingClientRect();
+        return { buffer: [c.width, c.height], box: [r.width, r.height] };
+    });
+    const small = await size();
+    assert.deepEqual(small.buffer, small.box);
+    assert.equal(small.buffer[0], 1024 - 16);
     // Larger: the program hears of the size (WM_SIZE) and draws all of it,
-    // up to the right edge, where the old viewport ended at 1024.
+    // up to the right edge, where the old viewport ended.
     await page.setViewport({ width: 1200, height: 880 });
-    await page.waitForFunction(() => document.getElementById("embm-canvas").width === 1200, { polling: 50 });
+    await page.waitForFunction(() => document.getElementById("embm-canvas").width === 1200 - 16, { polling: 50 });
     await web.waitFrames(page, 5);
-    assert.deepEqual(await size(), [1200, 880]);
+    const large = await size();
+    assert.deepEqual(large.buffer, large.box);
+    assert.ok(large.buffer[1] > small.buffer[1], "the picture did not grow with the window");
     const file = path.join(fs.mkdtempSync("/tmp/embm-web-fill-"), "fill.png");
     await (await page.$("#embm-canvas")).screenshot({ path: file });
-    const edge = Number(execFileSync("convert", [file, "-crop", "120x880+1080+0", "-format", "%[fx:mean]", "info:"]));
+    const [w, h] = large.buffer;
+    const edge = Number(execFileSync("convert", [file, "-crop", `120x${h}+${w - 120}+0`, "-format", "%[fx:mean]", "info:"]));
     assert.ok(edge > 0.05, `the right edge of the larger picture is dark (${edge})`);
     assert.deepEqual(opened.errors(), []);
     await page.close();

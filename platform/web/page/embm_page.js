@@ -12,10 +12,14 @@
   var frames = 0;
   var nextShot = 0;
   var decoder = new TextDecoder("windows-1250");
+  var filling = params.get("fill") === "1";
 
   function setStatus(text, stopped) {
     statusLine.textContent = text;
     statusLine.classList.toggle("stopped", !!stopped);
+    // A line of another length may take another height: the picture makes
+    // room (the program hears of a new size as of any other).
+    if (fitting) window.dispatchEvent(new Event("resize"));
   }
 
   // A line beside the program's own message: what went wrong in plain words,
@@ -35,8 +39,6 @@
     adviceLine.hidden = false;
     advised = true;
   }
-
-  if (params.get("fill") === "1") document.body.classList.add("fill");
 
   // Screenshots are files the program writes into its working folder under
   // the first free name, screen000.bmp, screen001.bmp, ... Each goes to the
@@ -163,24 +165,115 @@
     if (e.dataTransfer && e.dataTransfer.files.length) ownPicture(e.dataTransfer.files[0]);
   });
 
+  // Program cursor pixels per CSS pixel of the mouse or a finger. A fitted
+  // canvas's cursor moves in CSS pixels, as a program's cursor moves in the
+  // desktop's logical pixels on a scaled display: the mouse and a finger
+  // turn the view as far per CSS pixel on every screen, whatever its device
+  // pixels. A canvas shown larger or smaller than its buffer (a full-screen
+  // mode's) moves it in buffer pixels, as a display in that mode would.
   function canvasScale() {
-    if (!canvas || !canvas.clientWidth) return 1;
+    if (!canvas || !canvas.clientWidth || canvasFits) return 1;
     return canvas.width / canvas.clientWidth;
   }
 
-  // The drawing buffer's size where the page fills the browser's window (or
-  // the screen); null when it has not changed.
+  // The picture's place on the page. An address with a width and a height
+  // keeps a canvas of that many CSS pixels, its drawing buffer as large, the
+  // lines below it. Otherwise the picture fits the browser's viewport (4:3,
+  // or all of it with ?fill=1), the status line, the own-picture line and
+  // the touch buttons beside it or below it, whichever leaves the larger
+  // picture, and the drawing buffer has a pixel for every device pixel.
+  var given = {};  // setting names are not case-sensitive
+  params.forEach(function (value, name) { given[name.toLowerCase()] = true; });
+  var fitting = filling || !(given.width && given.height);
+  if (filling) document.body.classList.add("fill");
+  var PAD = 8, GAP = 8;           // main's padding, the gap between picture and panel (embm.css)
+  var SIDE_PANEL_MIN = 200;       // CSS pixels: the narrowest panel beside the picture
+  // Device pixels per CSS pixel at most. At a phone's 3 the 374 x 281 CSS
+  // pixels of a 390 x 844 phone's picture get a 1122 x 843 buffer; rarer
+  // ratios above it (3.5, 4) would add up to 78% more pixels per frame for
+  // detail nobody sees at a phone's distance. A desktop or tablet at 2 keeps
+  // its full ratio.
+  var MAX_RATIO = 3;
+  var panel = document.getElementById("panel");
+  var fitted = null;       // the picture's CSS size [w, h] from the last layout
+  var canvasFits = false;  // the canvas follows the layout (not a full-screen mode's)
+  var told = null;         // the buffer size the program last heard of
+
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, MAX_RATIO); }
+
+  function pictureIn(w, h) {
+    w = Math.floor(w);
+    h = Math.floor(h);
+    if (w < 1 || h < 1) return null;
+    if (filling) return [w, h];
+    var width = Math.min(w, Math.floor(h * 4 / 3));
+    return [width, Math.round(width * 3 / 4)];
+  }
+
+  // Lays the page out for the viewport; the picture's CSS size.
+  function layout() {
+    var body = document.body;
+    body.classList.add("fit");
+    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    body.classList.remove("side");
+    panel.style.width = (vw - 2 * PAD) + "px";
+    var below = pictureIn(vw - 2 * PAD, vh - 2 * PAD - GAP - panel.offsetHeight);
+    body.classList.add("side");
+    var beside = pictureIn(vw - 2 * PAD - GAP - SIDE_PANEL_MIN, vh - 2 * PAD);
+    if (beside) {
+      panel.style.width = (vw - 2 * PAD - GAP - beside[0]) + "px";
+      if (panel.offsetHeight > vh - 2 * PAD) beside = null;
+    }
+    var side = !!beside && (!below || beside[0] * beside[1] > below[0] * below[1]);
+    body.classList.toggle("side", side);
+    if (!side) panel.style.width = (vw - 2 * PAD) + "px";
+    var size = (side ? beside : below) || [1, 1];
+    stage.style.width = size[0] + "px";
+    stage.style.height = size[1] + "px";
+    return size;
+  }
+
+  function relayout() {
+    if (!fitting) return;
+    fitted = layout();
+    if (canvas && canvasFits) {
+      var ratio = pixelRatio();
+      var w = Math.max(1, Math.round(fitted[0] * ratio)), h = Math.max(1, Math.round(fitted[1] * ratio));
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+    }
+  }
+  window.addEventListener("resize", relayout);
+  // A window taken to a screen of another pixel ratio (or zoomed) needs a
+  // new buffer; not every browser says so with a resize.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    if (!query.addEventListener) return;
+    query.addEventListener("change", function () {
+      window.dispatchEvent(new Event("resize"));
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
+
+  // The drawing buffer's new size after the viewport changed; null when the
+  // program has already heard of it.
   function fitCanvas() {
-    if (!canvas) return null;
-    var filling = document.body.classList.contains("fill");
-    if (!filling) return null;
-    var ratio = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(stage.clientWidth * ratio));
-    var h = Math.max(1, Math.round(stage.clientHeight * ratio));
-    if (w === canvas.width && h === canvas.height) return null;
-    canvas.width = w;
-    canvas.height = h;
-    return [w, h];
+    if (!canvas || !fitting) return null;
+    relayout();
+    if (told && told[0] === canvas.width && told[1] === canvas.height) return null;
+    told = [canvas.width, canvas.height];
+    return told;
+  }
+
+  // The settings the address gives, as a query; in the fitted page the
+  // window's size is the picture's CSS size.
+  function settingsQuery() {
+    var query = location.search || "";
+    if (!fitting) return query;
+    relayout();
+    return (query ? query + "&" : "?") + "width=" + fitted[0] + "&height=" + fitted[1];
   }
 
   // What the page has seen, for a person's console and for the tests.
@@ -220,7 +313,10 @@
       canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
       stage.appendChild(canvas);
       Module.canvas = canvas;
-      fitCanvas();
+      // A full-screen mode's buffer keeps the mode's size, as a display's.
+      canvasFits = fitting && !fullscreen;
+      relayout();
+      told = [canvas.width, canvas.height];
     },
     removeCanvas: function () {
       if (canvas) canvas.remove();
@@ -231,7 +327,9 @@
     canvas: function () { return canvas; },
     setTitle: function (title) { document.title = title; },
     canvasScale: canvasScale,
+    pixelDensity: function () { return canvas && canvasFits ? pixelRatio() : 1; },
     fitCanvas: fitCanvas,
+    settingsQuery: settingsQuery,
     dialog: dialog,
     holdsEscape: function () { return !!(document.pointerLockElement || document.fullscreenElement); },
     enterFullscreen: function () {
@@ -276,12 +374,20 @@
     },
   };
 
-  // Touch screens have no keyboard: a row of buttons gives the keys that
-  // touches do not (a tap is space, a drag turns, a pinch is the wheel).
-  // Shown on touch screens, or with ?touch=1 in the address.
-  var TOUCH_KEYS = [["\u2190", 0x08, "previous phase (backspace)"], ["M", 0x4D, "bumpier"], ["N", 0x4E, "flatter"],
-                    ["G", 0x47, "sphere map"], ["H", 0x48, "help (held)"], ["C", 0x43, "mouse mode"],
-                    ["V", 0x56, "camera type"], ["R", 0x52, "reset camera"], ["F12", 0x7B, "screenshot"]];
+  // Touch screens have no keyboard: a tap is space, a drag turns, a pinch is
+  // the wheel, and buttons give every other key: each is down while pressed
+  // (H shows the help while held), Shift stays down until tapped again (to
+  // move slowly while dragging), Esc asks before it ends the demo. Shown on
+  // touch screens, or with ?touch=1 in the address.
+  var TOUCH_KEYS = [["\u2190", 0x08, "previous phase (backspace)"], ["\u2192", 0x20, "next phase (space)"],
+                    ["H", 0x48, "help (held)"], ["M", 0x4D, "bumpier"], ["N", 0x4E, "flatter"],
+                    ["G", 0x47, "sphere map"], ["C", 0x43, "mouse mode"], ["V", 0x56, "camera type"],
+                    ["R", 0x52, "reset camera"], ["Shift", 0x10, "slow (stays on until tapped again)", "toggle"],
+                    ["F1", 0x70, "full screen"], ["F11", 0x7A, "sphere-map picture"], ["F12", 0x7B, "screenshot"],
+                    ["Esc", 0x1B, "end the demo", "ask"]];
+  function pressKey(vk, down) {
+    if (Module._embmPressKey) Module._embmPressKey(vk, down ? 1 : 0);
+  }
   function makeTouchKeys() {
     var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
     if (!coarse && params.get("touch") !== "1") return;
@@ -291,21 +397,43 @@
       b.textContent = k[0];
       b.title = k[2];
       b.dataset.key = String(k[1]);
-      var press = function (down) {
-        return function (e) {
+      if (k[3] === "toggle") {
+        b.setAttribute("aria-pressed", "false");
+        b.addEventListener("pointerdown", function (e) {
           e.preventDefault();
-          if (Module._embmPressKey) Module._embmPressKey(k[1], down ? 1 : 0);
+          var down = b.getAttribute("aria-pressed") !== "true";
+          b.setAttribute("aria-pressed", String(down));
+          pressKey(k[1], down);
+        });
+      } else if (k[3] === "ask") {
+        b.addEventListener("click", function (e) {
+          e.preventDefault();
+          if (seen.stopped !== null) return;
+          choose("End the demo", "End the demo now? Reloading the page starts it again.",
+                 ["End the demo", "Go on"]).then(function (choice) {
+            if (choice !== 0) return;
+            pressKey(k[1], true);
+            pressKey(k[1], false);
+          });
+        });
+      } else {
+        var press = function (down) {
+          return function (e) {
+            e.preventDefault();
+            pressKey(k[1], down);
+          };
         };
-      };
-      b.addEventListener("pointerdown", press(true));
-      b.addEventListener("pointerup", press(false));
-      b.addEventListener("pointercancel", press(false));
-      b.addEventListener("pointerleave", press(false));
+        b.addEventListener("pointerdown", press(true));
+        b.addEventListener("pointerup", press(false));
+        b.addEventListener("pointercancel", press(false));
+        b.addEventListener("pointerleave", press(false));
+      }
       row.appendChild(b);
     });
     row.hidden = false;
   }
   makeTouchKeys();
+  relayout();
 
   // Kept for offline use (a phone's home screen) by the service worker,
   // where the browser has them and the page came over http(s).
