@@ -16,6 +16,7 @@
 #include "shell/win_main.h"
 #include "shell/window.h"
 #include "state/own_pictures.h"
+#include "tests/shell/frame_script.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -29,7 +30,6 @@ class DroppedPictureTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        runaway = false;
         dropsDelivered.clear();
         built.clear();
         setOwnPicture(OwnPicture::EarthTexture, nullptr);
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        EXPECT_FALSE(runaway) << "the loop did not end on its own";
+        EXPECT_FALSE(frames.runaway()) << "the loop did not end on its own";
         EXPECT_EQ(win32double::dropsNotFinished(), 0u) << "a drop was not freed with DragFinish";
         fs::current_path(previous);
         fs::remove_all(directory);
@@ -83,31 +83,14 @@ protected:
     }
     std::string path(const char* name) const { return (directory / name).string(); }
 
-    // Step k runs when the queue first runs dry before frame k (as in the
-    // frame-loop tests); a loop that outlives its script is ended.
-    void script(std::vector<std::function<void()>> steps) {
-        win32double::setIdleHook([this, steps, next = size_t{0}, frameDue = false]() mutable {
-            if (frameDue) {
-                frameDue = false;
-                return;
-            }
-            if (next < steps.size()) steps[next]();
-            frameDue = win32double::queuedMessageCount() > 0;
-            if (++next > steps.size() + 50) {
-                runaway = true;
-                win32double::queueMessage(WM_QUIT, 99, 0);
-            }
-        });
-    }
+    void script(std::vector<std::function<void()>> steps) { frames.run(std::move(steps)); }
     std::function<void()> drop(std::vector<std::string> paths) {
         return [this, paths] { dropsDelivered.push_back(win32double::dropFiles(paths)); };
     }
     static std::function<void()> escape() {
         return [] { win32double::queueMessage(WM_KEYDOWN, VK_ESCAPE, 0); };
     }
-    static std::function<void()> idle() {
-        return [] {};
-    }
+    static std::function<void()> idle() { return FrameScript::idle(); }
 
     // The own pictures each Scene was built with.
     void recordScenePictures() {
@@ -121,7 +104,7 @@ protected:
     int run() { return WinMain(INSTANCE, nullptr, nullptr, 1); }
 
     fs::path directory, previous;
-    bool runaway = false;
+    FrameScript frames;
     std::vector<bool> dropsDelivered;
     std::vector<std::pair<std::string, std::string>> built;
 };

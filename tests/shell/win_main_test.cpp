@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "shell/win_main.h"
+#include "tests/shell/frame_script.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         ShellTest::TearDown();
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(directory);
-        EXPECT_FALSE(runaway) << "the loop did not end on its own";
+        EXPECT_FALSE(frames.runaway()) << "the loop did not end on its own";
     }
 
     void writeSettings(const char* text) {
@@ -42,24 +43,7 @@ protected:
     }
     void removeSettings() { std::filesystem::remove("data/init.txt"); }
 
-    // Step k is the user's input before frame k: it runs when the queue runs
-    // dry; the messages it queues are handled, and the next time the queue is
-    // empty the frame follows. A loop that outlives its script is ended and
-    // reported.
-    void script(std::vector<std::function<void()>> steps) {
-        win32double::setIdleHook([this, steps, next = size_t{0}, frameDue = false]() mutable {
-            if (frameDue) {
-                frameDue = false;
-                return;
-            }
-            if (next < steps.size()) steps[next]();
-            frameDue = win32double::queuedMessageCount() > 0;
-            if (++next > steps.size() + 50) {
-                runaway = true;
-                win32double::queueMessage(WM_QUIT, 99, 0);
-            }
-        });
-    }
+    void script(std::vector<std::function<void()>> steps) { frames.run(std::move(steps)); }
 
     static std::function<void()> press(std::initializer_list<WPARAM> keys) {
         std::vector<WPARAM> all(keys);
@@ -67,15 +51,13 @@ protected:
             for (WPARAM key : all) win32double::queueMessage(WM_KEYDOWN, key, 0);
         };
     }
-    static std::function<void()> idle() {
-        return [] {};
-    }
+    static std::function<void()> idle() { return FrameScript::idle(); }
 
     int run() { return WinMain(INSTANCE, nullptr, nullptr, 1); }
 
     std::filesystem::path directory;
     std::filesystem::path previous;
-    bool runaway = false;
+    FrameScript frames;
 };
 
 size_t lastIndexOf(const std::string& name) {
