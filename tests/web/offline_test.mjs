@@ -14,7 +14,7 @@ import * as web from "./page.mjs";
 
 const BUILD = process.env.EMBM_WEB_BUILD;
 const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const PAGE_FILES = ["index.html", "embm_page.js", "embm.css", "embm.webmanifest", "embm-48.png", "embm-256.png",
+const PAGE_FILES = ["index.html", "embm_page.js", "embm_start.js", "embm.css", "embm.webmanifest", "embm-48.png", "embm-256.png",
                     "embm.js", "embm.wasm", "embm.data"];
 
 let browser;

@@ -85,6 +85,12 @@ export async function open(browser, query = "", { touch = false, before, fit = f
     page.once("close", () => context.close().catch(() => {}));
     await page.setViewport(viewport ?? { width: 1024, height: 800, hasTouch: touch, isMobile: false });
     query = withSize(query, fit);
+    // Firefox's touch emulation gives touches but leaves its pointer fine,
+    // so the page would not show its touch buttons: a touch device's page
+    // asks for them in its address there.
+    if (FIREFOX && (touch || viewport?.hasTouch) && !/[?&]touch=/.test(query)) {
+        query = (query ? query + "&" : "?") + "touch=1";
+    }
     const messages = [];
     page.on("console", (m) => messages.push({ type: m.type(), text: m.text() }));
     page.on("pageerror", (e) => messages.push({ type: "pageerror", text: e.message }));
@@ -265,7 +271,8 @@ export async function restoreContext(page) {
 
 // The page's tab goes to the background behind another tab and comes back.
 export async function sendToBackground(opened) {
-    opened.cover = await opened.page.browser().newPage();
+    // Another tab of the page's own window (its browser context).
+    opened.cover = await opened.page.browserContext().newPage();
     await opened.cover.bringToFront();
     await opened.page.waitForFunction(() => document.visibilityState === "hidden", { timeout: 10000, polling: 50 });
 }

@@ -89,6 +89,12 @@ bash "$root/tests/windows/phase_pictures.sh" "$work/linux" "$linux" >"$work/linu
 
 serve "$build"
 
+# EMBM_WEB_TESTS="touch fit" runs only touch_test.mjs and fit_test.mjs (the
+# README names the rest).
+tests=()
+for name in ${EMBM_WEB_TESTS:-}; do tests+=("$here/${name}_test.mjs"); done
+[ ${#tests[@]} -gt 0 ] || tests=("$here"/*_test.mjs)
+
 # The tests take turns: each drives frames of its own page, and the
 # browsers' software renderers (SwiftShader, llvmpipe) share the cores.
 for browser in $browsers; do
@@ -100,7 +106,7 @@ for browser in $browsers; do
   EMBM_WEB_REFERENCE="$work/linux" \
   EMBM_WEB_OUTPUT="$build/test-pictures/$browser" \
   EMBM_WEB_BUILD="$build" \
-    in_browser "$browser" node --test --test-concurrency=1 "$here"/*_test.mjs || status=1
+    in_browser "$browser" node --test --test-concurrency=1 "${tests[@]}" || status=1
   echo "$browser: $((SECONDS - start)) s"
 done
 exit $status

@@ -21,7 +21,7 @@ test.after(async () => { await browser.close(); });
 test("taps step the phases, a drag turns, a pinch comes closer, the buttons press keys", async () => {
     // Firefox's touch emulation gives touches but leaves the pointer
     // "fine": the address asks for the buttons there.
-    const opened = await web.open(browser, web.FIREFOX ? "?touch=1" : "", { touch: true });
+    const opened = await web.open(browser, "", { touch: true });
     const { page } = opened;
     await web.waitRunning(page);
     await web.placeCamera(opened);

@@ -69,9 +69,8 @@
     setStatus(window.embmPage.texts.keysTaken);
   });
   window.addEventListener("focus", function () {
-    if (seen.stopped === null && statusLine.textContent === window.embmPage.texts.keysTaken) {
-      setStatus(window.embmPage.texts.running);
-    }
+    var texts = window.embmPage.texts;  // none until the start-up has chosen them
+    if (texts && seen.stopped === null && statusLine.textContent === texts.keysTaken) setStatus(texts.running);
   });
 
   function download(name, bytes) {
@@ -94,30 +93,22 @@
     box.showModal();
   }
 
-  // The page's own dialog: `buttons` are [label, Win32 answer] pairs (IDOK 1,
-  // IDCANCEL 2, IDYES 6, IDNO 7) in order; resolves with the answer chosen.
-  // Escape answers Cancel where there is one, else No, else OK.
-  var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
-  function dialog(text, caption, icon, buttonList) {
+  // A dialog on the page: `answers` are [label, value] pairs in order;
+  // resolves with the value chosen (Escape: `escape`).
+  function ask(caption, iconClass, text, answers, escape) {
     var box = document.getElementById("message");
     var heading = document.getElementById("message-caption");
     heading.textContent = caption;
-    heading.className = ICON_CLASSES[icon] || "information";
+    heading.className = iconClass;
     document.getElementById("message-text").textContent = text;
     var buttons = document.getElementById("message-buttons");
     buttons.textContent = "";
-    var answers = buttonList && buttonList.length ? buttonList : [["OK", 1]];
     answers.forEach(function (a) {
       var b = document.createElement("button");
       b.textContent = a[0];
       b.value = String(a[1]);
       buttons.appendChild(b);
     });
-    var values = answers.map(function (a) { return a[1]; });
-    var escape = values.indexOf(2) >= 0 ? 2 : values.indexOf(7) >= 0 ? 7 : 1;
-    seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon],
-                        buttons: answers.map(function (a) { return a[0]; }) });
-    if (window.embmPage.adviseOnDialog) window.embmPage.adviseOnDialog(text);
     console.info("embm dialog: " + caption + ": " + text);
     return new Promise(function (resolve) {
       box.addEventListener("close", function closed() {
@@ -129,6 +120,27 @@
       showDialog(box);
       buttons.firstChild.focus();
     });
+  }
+
+  // The program's message box: `buttons` are [label, Win32 answer] pairs
+  // (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7) in order; resolves with the answer
+  // chosen. Escape answers Cancel where there is one, else No, else OK.
+  var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
+  function dialog(text, caption, icon, buttonList) {
+    var answers = buttonList && buttonList.length ? buttonList : [["OK", 1]];
+    var values = answers.map(function (a) { return a[1]; });
+    var escape = values.indexOf(2) >= 0 ? 2 : values.indexOf(7) >= 0 ? 7 : 1;
+    seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon],
+                        buttons: answers.map(function (a) { return a[0]; }) });
+    if (window.embmPage.adviseOnDialog) window.embmPage.adviseOnDialog(text);
+    return ask(caption, ICON_CLASSES[icon] || "information", text, answers, escape);
+  }
+
+  // A question of the page's own; resolves with the index of the label
+  // chosen (Escape: the last).
+  function choose(caption, text, labels) {
+    var answers = labels.map(function (label, i) { return [label, i + 1]; });
+    return ask(caption, "question", text, answers, labels.length).then(function (value) { return value - 1; });
   }
 
   // A person's own picture: the page writes the file into the program's
@@ -176,15 +188,16 @@
     return canvas.width / canvas.clientWidth;
   }
 
-  // The picture's place on the page. An address with a width and a height
-  // keeps a canvas of that many CSS pixels, its drawing buffer as large, the
-  // lines below it. Otherwise the picture fits the browser's viewport (4:3,
+  // The picture's place on the page. An address with a width or a height
+  // keeps a canvas of that many CSS pixels (the other from the settings
+  // file), its drawing buffer as large, the lines below it; a value no window
+  // can have reaches the program, which says so. Otherwise the picture fits the browser's viewport (4:3,
   // or all of it with ?fill=1), the status line, the own-picture line and
   // the touch buttons beside it or below it, whichever leaves the larger
   // picture, and the drawing buffer has a pixel for every device pixel.
   var given = {};  // setting names are not case-sensitive
   params.forEach(function (value, name) { given[name.toLowerCase()] = true; });
-  var fitting = filling || !(given.width && given.height);
+  var fitting = filling || !(given.width || given.height);
   if (filling) document.body.classList.add("fill");
   var PAD = 8, GAP = 8;           // main's padding, the gap between picture and panel (embm.css)
   var SIDE_PANEL_MIN = 200;       // CSS pixels: the narrowest panel beside the picture

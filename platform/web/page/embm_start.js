@@ -190,17 +190,22 @@
   var progress = {};
   function showProgress() {
     if (seen.failure) return;
-    var got = 0, total = 0, known = true;
+    var got = 0, total = 0, known = true, answered = true;
     Object.keys(progress).forEach(function (k) {
       got += progress[k].got;
-      if (progress[k].total) total += progress[k].total; else known = false;
+      if (progress[k].total === null) answered = false;
+      else if (progress[k].total) total += progress[k].total;
+      else known = false;
     });
+    // Until every file has answered, the whole is not known yet: a share of
+    // part of it would go back when the rest answers.
+    if (!answered) return;
     var text = known && total ? T.downloading(Math.floor(100 * got / total), got, total) : T.downloadingUnknown(got);
     embmPage.setStatus(text);
     seen.progress.push(text);
   }
   function download(file) {
-    progress[file] = { got: 0, total: 0 };
+    progress[file] = { got: 0, total: null };
     return fetch(file).catch(function () {
       throw { what: "load", file: file, why: T.noAnswer };
     }).then(function (response) {
