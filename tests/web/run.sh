@@ -89,8 +89,7 @@ bash "$root/tests/windows/phase_pictures.sh" "$work/linux" "$linux" >"$work/linu
 
 serve "$build"
 
-# EMBM_WEB_TESTS="touch fit" runs only touch_test.mjs and fit_test.mjs (the
-# README names the rest).
+# EMBM_WEB_TESTS="touch fit" runs only touch_test.mjs and fit_test.mjs.
 tests=()
 for name in ${EMBM_WEB_TESTS:-}; do tests+=("$here/${name}_test.mjs"); done
 [ ${#tests[@]} -gt 0 ] || tests=("$here"/*_test.mjs)
