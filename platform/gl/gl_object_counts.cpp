@@ -135,7 +135,8 @@ char* appendNumber(char* at, long value) {
 #ifdef _WIN32
 std::FILE* reportFile = nullptr;
 #else
-int reportFile = -1;
+// Read by the signal handler.
+volatile std::sig_atomic_t reportFile = -1;
 #endif
 
 void report() {
@@ -166,6 +167,7 @@ void report() {
 
 #ifndef _WIN32
 void reportOnSignal(int) {
+    if (reportFile < 0) return;
     const int saved = errno;
     report();
     errno = saved;
@@ -179,13 +181,17 @@ bool startReporting() {
     reportFile = std::fopen(path, "a");
     if (!reportFile) return false;
 #else
-    reportFile = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (reportFile < 0) return false;
+    // The signal is taken before the file exists, so that a watcher who
+    // waits for the file and then signals is never killed by SIGUSR1's
+    // default action; until the file is open the handler writes nothing.
     struct sigaction action {};
     action.sa_handler = reportOnSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGUSR1, &action, nullptr);
+    const int file = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    reportFile = file;
 #endif
     std::atexit(report);
     return true;
