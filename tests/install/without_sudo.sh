@@ -20,7 +20,12 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     run=(env -i PATH="$path" HOME="$work")
 fi
-"${run[@]}" bash "$root/scripts/run" >"$work/out" 2>"$work/err"
+# The scripts run from a copy that the other user can read: a clone in a
+# folder only root may enter (root's home, 0700) is out of its reach.
+mkdir -p "$work/tree/scripts"
+cp "$root/scripts/run" "$root/scripts/setup" "$work/tree/scripts/"
+chmod -R a+rX "$work/tree"
+"${run[@]}" bash "$work/tree/scripts/run" >"$work/out" 2>"$work/err"
 status=$?
 failed=0
 fail() { echo "FAILURE: $*" >&2; failed=1; }
