@@ -152,6 +152,21 @@ class Served(unittest.TestCase):
         self.assertEqual(self.errors.read(), "")
 
 
+class PageList(unittest.TestCase):
+    def test_the_files_the_build_makes(self):
+        # The build's list (what the service worker keeps, and the worker):
+        # a page file the server does not know would be a 404 on the page.
+        import importlib.util
+        import re
+        spec = importlib.util.spec_from_file_location("web_serve", SCRIPT)
+        served = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(served)
+        with open(os.path.join(os.path.dirname(SCRIPT), "..", "cmake", "EmbmWeb.cmake")) as f:
+            cached = re.search(r"set\(web_cached([^)]*)\)", f.read())
+        self.assertIsNotNone(cached, "no web_cached list in cmake/EmbmWeb.cmake")
+        self.assertEqual(sorted(served.PAGE_FILES), sorted(cached.group(1).split() + ["embm_worker.js"]))
+
+
 if __name__ == "__main__":
     SCRIPT = sys.argv.pop(1)
     unittest.main()
