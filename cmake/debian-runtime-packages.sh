@@ -2,7 +2,10 @@
 # Prints, one a line, the Debian packages a Linux build of the program needs
 # at run time: those that hold the libraries it is linked with, and those
 # loaded by name: libGL (SDL opens it for the OpenGL context), Mesa's GLX
-# vendor library and its drivers.
+# vendor library and its software driver (swrast_dri.so: llvmpipe, what runs
+# without a GPU; its package holds the hardware drivers too). The driver
+# file, not the dri folder: many packages own the folder (mesa-va-drivers,
+# mesa-vdpau-drivers...) and dpkg may name any of them first.
 #   debian-runtime-packages.sh PROGRAM
 # Run by `cmake --install` (folder layout), which puts the list beside the
 # program, and by CPack for the .deb's dependencies. Each tool runs once and
@@ -19,14 +22,31 @@ fail() {
 program=$1
 [ -f "$program" ] || fail "no program $program"
 
+# owners PATH: the packages dpkg-query -S (on stdin) names for exactly PATH,
+# one a line, without their architecture ("libgl1-mesa-dri:amd64,
+# libgl1-mesa-dri:i386: PATH"); diversion lines are not owners.
+owners() {
+    awk -v path="$1" '
+        /^diversion by / { next }
+        {
+            tail = ": " path
+            if (substr($0, length($0) - length(tail) + 1) != tail) next
+            n = split(substr($0, 1, length($0) - length(tail)), names, ", ")
+            for (i = 1; i <= n; i++) { sub(/:.*/, "", names[i]); if (!(names[i] in seen)) { seen[names[i]] = 1; print names[i] } }
+        }'
+}
+
 # package_of PATH: the package that installed the file (also through the
 # /lib -> /usr/lib merge, which dpkg may know under either name).
 package_of() {
     local path=$1 candidate found
     for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr${path}"; do
         found=$(dpkg-query -S "$candidate" 2>/dev/null) || continue
-        found=${found%%$'\n'*}
-        echo "${found%%:*}"
+        found=$(owners "$candidate" <<<"$found")
+        [ -n "$found" ] || continue
+        [ "$(wc -l <<<"$found")" -eq 1 ] ||
+            fail "$path belongs to more than one package, which does not say which one the program needs: $(echo $found)"
+        echo "$found"
         return 0
     done
     fail "no Debian package holds $path (dpkg-query -S knows none of its names)"
@@ -57,5 +77,5 @@ for library in $needed; do
 done
 packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/libGL.so.1')")")
 packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/libGLX_mesa.so.0')")")
-packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/dri')")")
+packages+=("$(package_of "$(first_match '/usr/lib/*-linux-gnu/dri/swrast_dri.so')")")
 printf '%s\n' "${packages[@]}" | sort -u

@@ -3,7 +3,9 @@
 # on a loaded machine or a broken one, put in front of the real ones on PATH:
 # an ldd whose output goes on long after the line the script wants (a reader
 # that stops early kills it with SIGPIPE), and an ldd and a dpkg-query that
-# fail. The list must come out whole, or the error must name its cause.
+# fail, and a dpkg-query that names other owners than Mesa's GL driver
+# package first (a dri folder many packages share). The list must come out
+# whole, or the error must name its cause.
 #   runtime_packages.sh PROGRAM
 set -u
 script="$(cd "$(dirname "$0")/../.." && pwd)/cmake/debian-runtime-packages.sh"
@@ -51,5 +53,38 @@ grep -q "no Debian package holds /" <<<"$got" || fail "the file without a packag
 got=$(bash "$script" /nonexistent/embm 2>&1) && fail "a missing program passed"
 grep -q "no program /nonexistent/embm" <<<"$got" || fail "the missing program is not named: $got"
 
-[ $failed -eq 0 ] && echo "runtime packages: whole list under long outputs, every failure named"
+# 3. Mesa's dri folder shared with other packages, as on a machine with a
+# browser or a video player: dpkg names mesa-va-drivers first for the folder
+# and owns its VA drivers in it. The list keeps the package of the GL driver.
+fake dpkg-query.shared "case \"\$2\" in
+  */dri|*/dri/) echo \"mesa-va-drivers:amd64, mesa-vdpau-drivers:amd64, libgl1-mesa-dri:amd64: \$2\" ;;
+  *_drv_video.so) echo \"mesa-va-drivers:amd64: \$2\" ;;
+  *) exec \"$real_dpkg_query\" \"\$@\" ;;
+esac"
+got=$(PATH="$fakes/dpkg-query.shared.bin:$PATH" bash "$script" "$program" 2>&1)
+[ "$got" = "$expected" ] || fail "with the dri folder shared the list differs:"$'\n'"$got"
+
+# 4. What else dpkg-query -S may say for a file: a diversion line, the same
+# package for two architectures, and two packages, which cannot be chosen
+# between.
+for answer in "diversion by libgl1-mesa-dri-wrapper from: FILE|diversion by libgl1-mesa-dri-wrapper to: FILE.real|libgl1-mesa-dri:amd64: FILE" \
+              "libgl1-mesa-dri:amd64, libgl1-mesa-dri:i386: FILE" \
+              "mesa-va-drivers:amd64, libgl1-mesa-dri:amd64: FILE"; do
+    fake dpkg-query.answer "case \"\$2\" in
+  */dri/swrast_dri.so) sed \"s|FILE|\$2|g\" <<<'$answer' | tr '|' '\\n' ;;
+  *) exec \"$real_dpkg_query\" \"\$@\" ;;
+esac"
+    got=$(PATH="$fakes/dpkg-query.answer.bin:$PATH" bash "$script" "$program" 2>&1)
+    status=$?
+    case "$answer" in
+    mesa-va-drivers*)
+        [ $status -ne 0 ] || fail "two packages for the driver passed: $got"
+        grep -q "swrast_dri.so belongs to more than one package.*mesa-va-drivers libgl1-mesa-dri" <<<"$got" ||
+            fail "the two packages are not named: $got" ;;
+    *)
+        [ $status -eq 0 ] && [ "$got" = "$expected" ] || fail "with dpkg-query saying \"$answer\" the list differs:"$'\n'"$got" ;;
+    esac
+done
+
+[ $failed -eq 0 ] && echo "runtime packages: whole list under long outputs and shared folders, every failure named"
 exit $failed
