@@ -9,8 +9,9 @@
 int bmpRowStride(int width);
 
 // The 14-byte file header and 40-byte information header of a 24-bit,
-// bottom-up, uncompressed bitmap of the given size, without palette.
-void writeBmpHeaders(std::FILE* file, int width, int height);
+// bottom-up, uncompressed bitmap of the given size, without palette; false
+// when the stream did not take them all.
+bool writeBmpHeaders(std::FILE* file, int width, int height);
 
 // Writes a three-channel Image, rows in memory order (bottom row first),
 // blue-first in the file whatever the Image's channel order. Silent: an

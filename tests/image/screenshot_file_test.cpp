@@ -1,0 +1,185 @@
+// Saving screenshots under names of their own: racing writers, symlinks in
+// the way, every name taken and a full disk, against the files left behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "image/bmp_writer.h"
+#include "image/screenshot_file.h"
+#include "tests/image/file_size_limit.h"
+#include "tests/image/image_test_support.h"
+
+namespace {
+
+constexpr int WIDTH = 200;
+constexpr int HEIGHT = 100;
+
+std::size_t fileSizeOf(int width, int height) {
+    return 54 + static_cast<std::size_t>(bmpRowStride(width)) * static_cast<std::size_t>(height);
+}
+
+Bytes filledRows(int width, int height, std::uint8_t value) {
+    return Bytes(fileSizeOf(width, height) - 54, value);
+}
+
+std::string nameOf(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screen%03d.bmp", number);
+    return name;
+}
+
+ScreenshotResult save(const ScratchDir& dir, const Bytes& rows, std::string& path, int width = WIDTH,
+                      int height = HEIGHT) {
+    char buffer[4096];
+    const std::string folder = dir.path() + "/";
+    const ScreenshotResult result = saveScreenshotFile(folder.c_str(), width, height, rows.data(), buffer, sizeof buffer);
+    path = buffer;
+    return result;
+}
+
+bool isSymlink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The file is a whole bitmap of the given size whose every pixel byte is one
+// value; that value, or -1.
+int wholeShotValue(const std::string& path, int width = WIDTH, int height = HEIGHT) {
+    const Bytes file = readWholeFile(path);
+    if (file.size() != fileSizeOf(width, height) || file[0] != 'B' || file[1] != 'M') return -1;
+    const std::uint32_t stated = file[2] | file[3] << 8 | file[4] << 16 | static_cast<std::uint32_t>(file[5]) << 24;
+    if (stated != file.size()) return -1;
+    for (std::size_t i = 54; i < file.size(); ++i)
+        if (file[i] != file[54]) return -1;
+    return file[54];
+}
+
+}  // namespace
+
+TEST(ScreenshotFile, SavesAWholeBitmapUnderTheFirstFreeName) {
+    ScratchDir dir;
+    writeWholeFile(dir.file("screen000.bmp"), Bytes{'k', 'e', 'e', 'p'});
+    std::string path;
+    const ScreenshotResult result = save(dir, filledRows(WIDTH, HEIGHT, 0x5A), path);
+    ASSERT_EQ(result.outcome, ScreenshotOutcome::Saved);
+    EXPECT_EQ(path, dir.file("screen001.bmp"));
+    EXPECT_EQ(wholeShotValue(path), 0x5A);
+    EXPECT_EQ(readWholeFile(dir.file("screen000.bmp")), (Bytes{'k', 'e', 'e', 'p'}));
+    const Bytes decoded = decodeWithImageMagick(path, "rgb");
+    EXPECT_EQ(decoded, Bytes(static_cast<std::size_t>(WIDTH) * HEIGHT * 3, 0x5A)) << "ImageMagick reads it too";
+}
+
+// Two writers in one folder at the same time (two instances pressing F12):
+// each shot gets a file of its own, none truncates another.
+TEST(ScreenshotFile, RacingWritersEachKeepEveryShotWhole) {
+    ScratchDir dir;
+    constexpr int SHOTS_EACH = 200;
+    const Bytes rows[2] = {filledRows(WIDTH, HEIGHT, 0x11), filledRows(WIDTH, HEIGHT, 0xEE)};
+    int saved[2] = {0, 0};
+    auto writer = [&](int which) {
+        for (int i = 0; i < SHOTS_EACH; ++i) {
+            std::string path;
+            if (save(dir, rows[which], path).outcome == ScreenshotOutcome::Saved) ++saved[which];
+        }
+    };
+    std::thread first(writer, 0), second(writer, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(saved[0], SHOTS_EACH);
+    EXPECT_EQ(saved[1], SHOTS_EACH);
+
+    int found[2] = {0, 0};
+    for (int number = 0; number < 2 * SHOTS_EACH; ++number) {
+        const int value = wholeShotValue(dir.file(nameOf(number)));
+        ASSERT_TRUE(value == 0x11 || value == 0xEE) << nameOf(number) << " is not a whole shot";
+        ++found[value == 0x11 ? 0 : 1];
+    }
+    EXPECT_EQ(found[0], SHOTS_EACH) << "shots of the first writer lost";
+    EXPECT_EQ(found[1], SHOTS_EACH) << "shots of the second writer lost";
+    EXPECT_FALSE(fileExists(dir.file(nameOf(2 * SHOTS_EACH))));
+}
+
+// A symlink named like a screenshot is an existing name: it is neither
+// followed (no target created, no target overwritten) nor replaced.
+TEST(ScreenshotFile, SymlinksInTheWayAreSkippedNotFollowed) {
+    struct Case {
+        const char* what;
+        bool targetExists;
+    };
+    const Case cases[] = {{"dangling", false}, {"to a file", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string target = dir.file("target.bmp");
+        if (c.targetExists) writeWholeFile(target, Bytes{'m', 'i', 'n', 'e'});
+        ASSERT_EQ(symlink(target.c_str(), dir.file("screen000.bmp").c_str()), 0);
+        std::string path;
+        ASSERT_EQ(save(dir, filledRows(WIDTH, HEIGHT, 0x33), path).outcome, ScreenshotOutcome::Saved);
+        EXPECT_EQ(path, dir.file("screen001.bmp"));
+        EXPECT_EQ(wholeShotValue(path), 0x33);
+        EXPECT_TRUE(isSymlink(dir.file("screen000.bmp")));
+        if (c.targetExists) EXPECT_EQ(readWholeFile(target), (Bytes{'m', 'i', 'n', 'e'}));
+        else EXPECT_FALSE(fileExists(target)) << "the symlink's target was created";
+    }
+}
+
+TEST(ScreenshotFile, EveryNameTakenOverwritesNothing) {
+    ScratchDir dir;
+    for (int number = 0; number <= 998; ++number) {
+        const std::string name = nameOf(number);
+        writeWholeFile(dir.file(name), Bytes(name.begin(), name.end()));
+    }
+    std::string path;
+    EXPECT_EQ(save(dir, filledRows(WIDTH, HEIGHT, 0x44), path).outcome, ScreenshotOutcome::AllNamesTaken);
+    for (int number = 0; number <= 998; ++number) {
+        const std::string name = nameOf(number);
+        ASSERT_EQ(readWholeFile(dir.file(name)), Bytes(name.begin(), name.end())) << name << " was overwritten";
+    }
+    EXPECT_FALSE(fileExists(dir.file("screen999.bmp")));
+}
+
+// A disk that fills up part-way (in the headers, in the rows, or only when the
+// buffered rest is flushed at the close): the failure is reported with its
+// errno and no partial file is left; once there is room again the next shot
+// takes the freed name.
+TEST(ScreenshotFile, FullDiskLeavesNoPartialFile) {
+    const rlim_t limits[] = {0, 30, 20480, fileSizeOf(WIDTH, HEIGHT) - 1};
+    for (rlim_t limit : limits) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        ScratchDir dir;
+        std::string path;
+        ScreenshotResult result{};
+        {
+            FileSizeLimit full(limit);
+            ASSERT_TRUE(full.isActive());
+            result = save(dir, filledRows(WIDTH, HEIGHT, 0x66), path);
+        }
+        EXPECT_EQ(result.outcome, ScreenshotOutcome::Failed);
+        EXPECT_EQ(result.error, EFBIG) << std::strerror(result.error);
+        EXPECT_EQ(path, dir.file("screen000.bmp")) << "the name that could not be written";
+        EXPECT_FALSE(fileExists(dir.file("screen000.bmp"))) << "a partial file is left";
+
+        ASSERT_EQ(save(dir, filledRows(WIDTH, HEIGHT, 0x77), path).outcome, ScreenshotOutcome::Saved);
+        EXPECT_EQ(path, dir.file("screen000.bmp"));
+        EXPECT_EQ(wholeShotValue(path), 0x77);
+    }
+}
+
+TEST(ScreenshotFile, FolderThatDoesNotExistFailsWithItsError) {
+    ScratchDir dir;
+    char buffer[4096];
+    const std::string folder = dir.file("missing/");
+    const Bytes rows = filledRows(WIDTH, HEIGHT, 0);
+    const ScreenshotResult result = saveScreenshotFile(folder.c_str(), WIDTH, HEIGHT, rows.data(), buffer, sizeof buffer);
+    EXPECT_EQ(result.outcome, ScreenshotOutcome::Failed);
+    EXPECT_EQ(result.error, ENOENT);
+    EXPECT_EQ(std::string(buffer), folder + "screen000.bmp");
+    EXPECT_FALSE(fileExists(dir.file("missing")));
+}
