@@ -145,6 +145,35 @@ TEST(ScreenshotFile, EveryNameTakenOverwritesNothing) {
     EXPECT_FALSE(fileExists(dir.file("screen999.bmp")));
 }
 
+// Three-digit numbers from 0 to 998, the first free one each time, so that a
+// name freed by deleting its file is used again.
+TEST(ScreenshotFile, TakesTheFirstFreeNumberAndReusesFreedOnes) {
+    const struct {
+        int existingUpTo;
+        const char* expected;
+    } cases[] = {{-1, "screen000.bmp"}, {6, "screen007.bmp"}, {41, "screen042.bmp"}, {99, "screen100.bmp"},
+                 {997, "screen998.bmp"}};
+    const Bytes rows = filledRows(2, 2, 0x21);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.existingUpTo);
+        ScratchDir dir;
+        for (int number = 0; number <= c.existingUpTo; ++number) writeWholeFile(dir.file(nameOf(number)), Bytes{1});
+        std::string path;
+        ASSERT_EQ(save(dir, rows, path, 2, 2).outcome, ScreenshotOutcome::Saved);
+        EXPECT_EQ(path, dir.file(c.expected));
+        EXPECT_EQ(wholeShotValue(path, 2, 2), 0x21);
+    }
+    ScratchDir dir;
+    for (int number = 0; number <= 2; ++number) writeWholeFile(dir.file(nameOf(number)), Bytes{1});
+    writeWholeFile(dir.file("screen999.bmp"), Bytes{1});
+    ASSERT_EQ(std::remove(dir.file("screen001.bmp").c_str()), 0);
+    std::string path;
+    ASSERT_EQ(save(dir, rows, path, 2, 2).outcome, ScreenshotOutcome::Saved);
+    EXPECT_EQ(path, dir.file("screen001.bmp"));
+    ASSERT_EQ(save(dir, rows, path, 2, 2).outcome, ScreenshotOutcome::Saved);
+    EXPECT_EQ(path, dir.file("screen003.bmp")) << "then the next free number, whatever screen999.bmp is";
+}
+
 // A disk that fills up part-way (in the headers, in the rows, or only when the
 // buffered rest is flushed at the close): the failure is reported with its
 // errno and no partial file is left; once there is room again the next shot
