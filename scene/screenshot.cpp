@@ -2,10 +2,9 @@
 // own framebuffer where it has one) saved as a 24-bit BMP under the first
 // free name screen000.bmp ... screen998.bmp: in the start folder, or where
 // it cannot be written there, in the user's pictures folder. Nothing is
-// overwritten, and a shot that is not saved is said.
+// overwritten, and a shot that is not saved is reported.
 #include "platform/win32.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
