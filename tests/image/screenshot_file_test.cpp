@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -81,25 +84,41 @@ TEST(ScreenshotFile, SavesAWholeBitmapUnderTheFirstFreeName) {
 TEST(ScreenshotFile, RacingWritersEachKeepEveryShotWhole) {
     ScratchDir dir;
     constexpr int SHOTS_EACH = 200;
-    const Bytes rows[2] = {filledRows(WIDTH, HEIGHT, 0x11), filledRows(WIDTH, HEIGHT, 0xEE)};
-    int saved[2] = {0, 0};
-    auto writer = [&](int which) {
-        for (int i = 0; i < SHOTS_EACH; ++i) {
-            std::string path;
-            if (save(dir, rows[which], path).outcome == ScreenshotOutcome::Saved) ++saved[which];
+    const std::uint8_t values[2] = {0x11, 0xEE};
+    pid_t writers[2] = {-1, -1};
+    for (int which = 0; which < 2; ++which) {
+        const Bytes rows = filledRows(WIDTH, HEIGHT, values[which]);
+        writers[which] = fork();
+        ASSERT_GE(writers[which], 0);
+        if (writers[which] == 0) {
+            int saved = 0;
+            for (int i = 0; i < SHOTS_EACH; ++i) {
+                std::string path;
+                saved += save(dir, rows, path).outcome == ScreenshotOutcome::Saved;
+            }
+            _exit(saved == SHOTS_EACH ? 0 : 1);
         }
-    };
-    std::thread first(writer, 0), second(writer, 1);
-    first.join();
-    second.join();
-    EXPECT_EQ(saved[0], SHOTS_EACH);
-    EXPECT_EQ(saved[1], SHOTS_EACH);
+    }
+    // Both writers end within a minute (a few hundred small files each).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (pid_t writer : writers) {
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(writer, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == 0) {
+            kill(writer, SIGKILL);
+            waitpid(writer, &status, 0);
+            FAIL() << "writer process " << writer << " did not end within 60 s";
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer was refused a shot";
+    }
 
     int found[2] = {0, 0};
     for (int number = 0; number < 2 * SHOTS_EACH; ++number) {
         const int value = wholeShotValue(dir.file(nameOf(number)));
-        ASSERT_TRUE(value == 0x11 || value == 0xEE) << nameOf(number) << " is not a whole shot";
-        ++found[value == 0x11 ? 0 : 1];
+        ASSERT_TRUE(value == values[0] || value == values[1]) << nameOf(number) << " is not a whole shot";
+        ++found[value == values[0] ? 0 : 1];
     }
     EXPECT_EQ(found[0], SHOTS_EACH) << "shots of the first writer lost";
     EXPECT_EQ(found[1], SHOTS_EACH) << "shots of the second writer lost";
