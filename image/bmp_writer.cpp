@@ -25,7 +25,7 @@ int bmpRowStride(int width) {
     return (width * 3 + 3) / 4 * 4;
 }
 
-void writeBmpHeaders(std::FILE* file, int width, int height) {
+bool writeBmpHeaders(std::FILE* file, int width, int height) {
     const std::uint32_t imageSize = static_cast<std::uint32_t>(bmpRowStride(width)) * static_cast<std::uint32_t>(height);
     std::uint8_t bytes[HEADERS_SIZE];
     std::uint8_t* to = bytes;
@@ -45,7 +45,7 @@ void writeBmpHeaders(std::FILE* file, int width, int height) {
     put32(to, 0);
     put32(to, 0);                            // no palette
     put32(to, 0);
-    std::fwrite(bytes, 1, sizeof bytes, file);
+    return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
 }
 
 void writeBmp(const Image& image, const char* path) {

@@ -1,4 +1,4 @@
-// Writing uncompressed 24-bit Windows bitmaps, and the screenshot file names.
+// Writing uncompressed 24-bit Windows bitmaps.
 #pragma once
 
 #include <cstdio>
@@ -9,18 +9,12 @@
 int bmpRowStride(int width);
 
 // The 14-byte file header and 40-byte information header of a 24-bit,
-// bottom-up, uncompressed bitmap of the given size, without palette.
-void writeBmpHeaders(std::FILE* file, int width, int height);
+// bottom-up, uncompressed bitmap of the given size, without palette; false
+// when the stream did not take them all.
+bool writeBmpHeaders(std::FILE* file, int width, int height);
 
 // Writes a three-channel Image, rows in memory order (bottom row first),
 // blue-first in the file whatever the Image's channel order. Silent: an
 // Image that cannot be written, a file that cannot be created and failed
 // writes leave it at that.
 void writeBmp(const Image& image, const char* path);
-
-// The first of "screen000.bmp" ... "screen998.bmp" that cannot be opened
-// for reading in the working directory; "screen998.bmp" when all exist.
-void chooseScreenshotName(char name[16]);
-// The same search in a folder (a path ending with a separator, "" for the
-// working directory) into path; false when the name does not fit.
-bool chooseScreenshotPath(const char* folder, char* path, std::size_t capacity);

@@ -45,8 +45,9 @@ public:
     void beginOverlay();
     // Saves the frame-buffer rectangle with lower-left corner (x, y) under the
     // first free screenshot name in the start folder; where that folder
-    // cannot be written, in the pictures folder, which is then said on
-    // standard error and for a few seconds on screen (screenshotNote).
+    // does not take it (cannot be written, full, every name taken), in the
+    // pictures folder, which is then said on standard error and for a few
+    // seconds on screen (screenshotNote), as is a shot no folder took.
     void saveScreenshot(int x, int y, int width, int height);
     // The sphere map that this frame's pass made (F11).
     void saveSphereMapScreenshot();

@@ -149,3 +149,8 @@ const char* screenshotSavedText(bool english) { return english ? "Screenshot sav
 const char* screenshotNotSavedText(bool english) {
     return english ? "Screenshot not saved: no folder takes it" : "Snimka neulozena: ziadny priecinok ju neprijme";
 }
+
+const char* screenshotNamesTakenText(bool english) {
+    return english ? "Screenshot not saved: screen000-screen998.bmp all taken"
+                   : "Snimka neulozena: screen000-screen998.bmp su obsadene";
+}

@@ -70,3 +70,5 @@ const char* missingCapabilityText(MissingCapability which, bool english);
 // did not take: the first is followed by the path it was saved as.
 const char* screenshotSavedText(bool english);
 const char* screenshotNotSavedText(bool english);
+// The note when every screenshot name is taken and no other folder took it.
+const char* screenshotNamesTakenText(bool english);

@@ -1,10 +1,10 @@
 // F11 and F12: a rectangle of the back buffer (for F11 of the sphere map's
 // own framebuffer where it has one) saved as a 24-bit BMP under the first
 // free name screen000.bmp ... screen998.bmp: in the start folder, or where
-// that cannot be written, in the user's pictures folder.
+// it cannot be written there, in the user's pictures folder. Nothing is
+// overwritten, and a shot that is not saved is reported.
 #include "platform/win32.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 
 #include "image/bmp_writer.h"
 #include "image/pictures_folder.h"
+#include "image/screenshot_file.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
 #include "scene/scene.h"
@@ -23,15 +24,27 @@ namespace {
 constexpr int SCREENSHOT_PATH_CAPACITY = 4096;
 constexpr float SCREENSHOT_NOTE_SECONDS = 4.0f;
 
-// The first free name in the first pictures folder that takes a file.
-std::FILE* openInPicturesFolder(char* path, std::size_t capacity) {
+// One line on standard error for a folder that did not take the picture.
+void sayNotTaken(const char* where, const char* folder, const ScreenshotResult& result, const char* path) {
+    if (result.outcome == ScreenshotOutcome::AllNamesTaken)
+        std::fprintf(stderr, "embm: screen000.bmp ... screen998.bmp all exist in the %s %s; none is overwritten\n",
+                     where, folder);
+    else
+        std::fprintf(stderr, "embm: %s cannot be written in the %s %s (%s)\n", path[0] ? path : "screen000.bmp",
+                     where, folder, std::strerror(result.error));
+}
+
+// The first pictures folder that takes the picture; each one that does not
+// is said on standard error.
+bool saveInPicturesFolder(int width, int height, const std::uint8_t* rows, char* path, std::size_t capacity) {
     char folder[SCREENSHOT_PATH_CAPACITY];
     for (int choice = 0; choice < PICTURES_FOLDER_CHOICES; ++choice) {
         if (!picturesFolder(choice, folder, sizeof folder)) continue;
-        if (!chooseScreenshotPath(folder, path, capacity)) continue;
-        if (std::FILE* file = std::fopen(path, "wb")) return file;
+        const ScreenshotResult result = saveScreenshotFile(folder, width, height, rows, path, capacity);
+        if (result.outcome == ScreenshotOutcome::Saved) return true;
+        sayNotTaken("folder", folder, result, path);
     }
-    return nullptr;
+    return false;
 }
 
 // "text" + the end of path that fits into one row of the screen.
@@ -63,41 +76,6 @@ void Scene::saveScreenshot(int x, int y, int width, int height) {
 
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, glCaps.hasBGRA ? GL_BGR_EXT : GL_RGB, GL_UNSIGNED_BYTE, buffer);
-
-    char path[SCREENSHOT_PATH_CAPACITY];
-    chooseScreenshotName(path);
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        // The start folder takes no file (a system-wide install started from
-        // /, a read-only medium): the picture goes where the user keeps
-        // pictures, and the user is told where.
-        const int reason = errno;
-        char name[16];
-        std::memcpy(name, path, sizeof name);
-        name[sizeof name - 1] = '\0';
-        char start[SCREENSHOT_PATH_CAPACITY];
-        if (GetCurrentDirectory(sizeof start, start) == 0 || start[0] == '\0') std::snprintf(start, sizeof start, ".");
-        file = openInPicturesFolder(path, sizeof path);
-        const bool english = settings.english;
-        if (file) {
-            std::fprintf(stderr, "embm: %s cannot be written in the start folder %s (%s); saved as %s\n", name,
-                         start, std::strerror(reason), path);
-            composeNote(screenshotNote, screenshotSavedText(english), path);
-        } else {
-            std::fprintf(stderr,
-                         "embm: %s cannot be written in the start folder %s (%s), nor in the pictures folder or"
-                         " the home folder; the screenshot is not saved\n",
-                         name, start, std::strerror(reason));
-            std::snprintf(screenshotNote, sizeof screenshotNote, "%s", screenshotNotSavedText(english));
-        }
-        std::fflush(stderr);
-        screenshotNoteSeconds = SCREENSHOT_NOTE_SECONDS;
-        if (!file) {
-            delete[] buffer;
-            return;
-        }
-    }
-    writeBmpHeaders(file, width, height);
     if (!glCaps.hasBGRA) {
         for (int row = 0; row < height; ++row) {
             std::uint8_t* pixel = buffer + stride * static_cast<std::size_t>(row);
@@ -108,9 +86,32 @@ void Scene::saveScreenshot(int x, int y, int width, int height) {
             }
         }
     }
-    std::fwrite(buffer, 1, size, file);
+
+    char path[SCREENSHOT_PATH_CAPACITY];
+    const ScreenshotResult result = saveScreenshotFile("", width, height, buffer, path, sizeof path);
+    if (result.outcome != ScreenshotOutcome::Saved) {
+        // The start folder did not take it (a system-wide install started
+        // from /, a read-only medium, a full disk, every name taken): the
+        // picture goes where the user keeps pictures, and the user is told.
+        char start[SCREENSHOT_PATH_CAPACITY];
+        if (GetCurrentDirectory(sizeof start, start) == 0 || start[0] == '\0') std::snprintf(start, sizeof start, ".");
+        sayNotTaken("start folder", start, result, path);
+        const bool saved = saveInPicturesFolder(width, height, buffer, path, sizeof path);
+        const bool english = settings.english;
+        if (saved) {
+            std::fprintf(stderr, "embm: the screenshot is saved as %s\n", path);
+            composeNote(screenshotNote, screenshotSavedText(english), path);
+        } else {
+            std::fprintf(stderr, "embm: no folder took the screenshot (start folder, pictures folder, home folder);"
+                                 " the screenshot is not saved\n");
+            const char* text = result.outcome == ScreenshotOutcome::AllNamesTaken ? screenshotNamesTakenText(english)
+                                                                                  : screenshotNotSavedText(english);
+            std::snprintf(screenshotNote, sizeof screenshotNote, "%s", text);
+        }
+        std::fflush(stderr);
+        screenshotNoteSeconds = SCREENSHOT_NOTE_SECONDS;
+    }
     delete[] buffer;
-    std::fclose(file);
 }
 
 void Scene::saveSphereMapScreenshot() {

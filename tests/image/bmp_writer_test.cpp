@@ -1,11 +1,9 @@
 // The 24-bit BMP writer: header fields, row layout, read-back through our
-// reader and ImageMagick, and the choice of screenshot names.
+// reader and ImageMagick.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 #include "image/bmp_writer.h"
 #include "image/image_readers.h"
@@ -125,65 +123,6 @@ TEST(WriteBmp, PicturesItCannotWriteLeaveNoFile) {
     ImageHolder fine(makeImage(1, 1, 3, Bytes(3, 1)));
     writeBmp(fine.image, dir.file("missing/dir/x.bmp").c_str());
     EXPECT_FALSE(fileExists(dir.file("missing")));
-}
-
-// Runs each test inside a fresh working directory.
-class ScreenshotName : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
-
-    static void create(const char* name) {
-        std::FILE* file = std::fopen(name, "wb");
-        ASSERT_NE(file, nullptr);
-        std::fclose(file);
-    }
-    static std::string choose() {
-        char name[16];
-        chooseScreenshotName(name);
-        return name;
-    }
-    static void createUpTo(int last) {
-        for (int i = 0; i <= last; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "screen%03d.bmp", i);
-            create(name);
-        }
-    }
-
-    ScratchDir dir;
-    char previous[4096];
-};
-
-TEST_F(ScreenshotName, TakesTheFirstFreeNameAndReusesFreedOnes) {
-    EXPECT_EQ(choose(), "screen000.bmp");
-    EXPECT_EQ(choose(), "screen000.bmp") << "choosing alone creates nothing";
-    create(choose().c_str());
-    EXPECT_EQ(choose(), "screen001.bmp");
-    create(choose().c_str());
-    EXPECT_EQ(choose(), "screen002.bmp");
-    ASSERT_EQ(std::remove("screen000.bmp"), 0);
-    EXPECT_EQ(choose(), "screen000.bmp");
-}
-
-TEST_F(ScreenshotName, NumbersHaveThreeDigitsAndTheLastNameIsReusedWhenAllExist) {
-    const struct {
-        int existingUpTo;
-        const char* expected;
-    } cases[] = {{6, "screen007.bmp"}, {41, "screen042.bmp"}, {99, "screen100.bmp"}, {997, "screen998.bmp"},
-                 {998, "screen998.bmp"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.existingUpTo);
-        createUpTo(c.existingUpTo);
-        EXPECT_EQ(choose(), c.expected);
-    }
-    // Only screen000 ... screen998 are candidates.
-    create("screen999.bmp");
-    ASSERT_EQ(std::remove("screen500.bmp"), 0);
-    EXPECT_EQ(choose(), "screen500.bmp");
 }
 
 }  // namespace

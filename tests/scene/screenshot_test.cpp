@@ -2,7 +2,10 @@
 // against the sphere-map texture and the frame buffer.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,7 @@
 #include "platform/gl/gl_capabilities.h"
 #include "state/key_state.h"
 #include "state/load_failed.h"
+#include "tests/image/file_size_limit.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {
@@ -193,4 +197,87 @@ TEST_F(Screenshots, StartFolderThatTakesTheFileIsUsedQuietly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(dir->exists("screen000.bmp"));
     EXPECT_EQ(scene->screenshotNoteSeconds, 0.0f);
+}
+
+// A full disk (every file capped below the size of a window's picture): F12
+// leaves no partial file in the start folder nor in the pictures folder,
+// says which file, folder and error on standard error and on screen that it
+// is not saved; the smaller F11 picture still fits and is saved quietly.
+TEST_F(Screenshots, FullDiskLeavesNoPartialFileAndSaysSo) {
+    Environment environment({"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME", "USERPROFILE"});
+    const std::string pictures = dir->path() + "/My Pictures";
+    std::filesystem::create_directory(pictures);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    setenv("HOME", "/proc", 1);
+    const long sphereFile = 54L + (scene->sphereMapSize * 3 + 3) / 4 * 4 * static_cast<long>(scene->sphereMapSize);
+    ASSERT_LT(sphereFile, 200000);
+    std::string said;
+    {
+        FileSizeLimit full(200000);
+        ASSERT_TRUE(full.isActive());
+        testing::internal::CaptureStderr();
+        press(VK_F12);
+        frame();
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(dir->exists("screen000.bmp")) << "a partial file in the start folder";
+        EXPECT_FALSE(dir->exists("My Pictures/screen000.bmp")) << "a partial file in the pictures folder";
+        EXPECT_NE(said.find("screen000.bmp cannot be written in the start folder " + dir->path() + " (" +
+                            std::strerror(EFBIG) + ")"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(pictures + "/screen000.bmp cannot be written in the folder " + pictures + "/ (" +
+                            std::strerror(EFBIG) + ")"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("the screenshot is not saved"), std::string::npos) << said;
+        EXPECT_EQ(std::string(scene->screenshotNote), "Screenshot not saved: no folder takes it");
+        EXPECT_GT(scene->screenshotNoteSeconds, 0.0f);
+
+        press(VK_F11);
+        frame();
+        EXPECT_EQ(dir->fileSize("screen000.bmp"), sphereFile) << "a picture that fits is still saved";
+    }
+    press(VK_F12);
+    frame();
+    EXPECT_EQ(dir->fileSize("screen001.bmp"), 54 + 2400L * 600) << "with room again F12 saves";
+}
+
+// With screen000.bmp ... screen998.bmp all present, no file is overwritten:
+// the picture goes to the pictures folder, and where there is none the user
+// is told that every name is taken.
+TEST_F(Screenshots, EveryNameTakenOverwritesNothing) {
+    Environment environment({"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME", "USERPROFILE"});
+    char name[32];
+    for (int number = 0; number <= 998; ++number) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", number);
+        dir->writeFile(name, name);
+    }
+    const std::string pictures = dir->path() + "/My Pictures";
+    std::filesystem::create_directory(pictures);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    setenv("HOME", "/proc", 1);
+
+    testing::internal::CaptureStderr();
+    press(VK_F12);
+    frame();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("screen000.bmp ... screen998.bmp all exist in the start folder " + dir->path()),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(dir->fileSize("My Pictures/screen000.bmp"), 54 + 2400L * 600);
+    EXPECT_EQ(std::string(scene->screenshotNote), "Screenshot saved as " + pictures + "/screen000.bmp");
+
+    unsetenv("XDG_PICTURES_DIR");
+    testing::internal::CaptureStderr();
+    press(VK_F12);
+    frame();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the screenshot is not saved"), std::string::npos) << said;
+    EXPECT_EQ(std::string(scene->screenshotNote), "Screenshot not saved: screen000-screen998.bmp all taken");
+    for (int number = 0; number <= 998; ++number) {
+        std::snprintf(name, sizeof name, "screen%03d.bmp", number);
+        ASSERT_EQ(fileBytes(dir->path() + "/" + name), std::vector<char>(name, name + std::strlen(name)))
+            << name << " was overwritten";
+    }
+    EXPECT_FALSE(dir->exists("screen999.bmp"));
 }
