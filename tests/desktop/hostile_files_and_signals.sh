@@ -7,6 +7,7 @@
 # picture_fifo     data/base.jpg is a FIFO no one writes: the file is named
 #                  missing, the window does not freeze; SIGINT while the box
 #                  is up ends the program and its box.
+# term_in_box      SIGTERM while an ordinary box is up (a missing picture).
 # killed_in_box    SIGKILL while a box is up: the box's process goes too.
 # running          SIGTERM and SIGINT on the running window end it (status 0).
 source "$(dirname "$0")/lib.sh"
@@ -64,6 +65,13 @@ case "$CASE" in
         e2e_start_program "$EMBM"
         signal_in_box INT 2 "$MISSING"
         e2e_log "base.jpg a FIFO: named missing; SIGINT in the box ended it all"
+        ;;
+    term_in_box)
+        e2e_make_workdir "width = 800" "height = 600" "fullscreen = no" "language = 0"
+        rm "$E2E_WORKDIR/data/base.jpg"
+        e2e_start_program "$EMBM"
+        signal_in_box TERM 15 "$MISSING"
+        e2e_log "SIGTERM in the missing-file box ended it all"
         ;;
     killed_in_box)
         e2e_make_workdir "width = 800" "height = 600" "fullscreen = no" "language = 0"

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 
@@ -45,7 +47,11 @@ bool withinBound(Read read, const std::string& fifo) {
     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (writer >= 0) close(writer);
     // /dev/zero never ends by itself: the test fails and the process with it.
-    if (done.wait_for(BOUND) != std::future_status::ready) std::_Exit(2);
+    if (done.wait_for(BOUND) != std::future_status::ready) {
+        std::fprintf(stderr, "FAILURE: a read of %s still runs after twice %d s: an endless read\n", fifo.c_str(),
+                     static_cast<int>(BOUND.count()));
+        std::_Exit(2);
+    }
     return false;
 }
 
