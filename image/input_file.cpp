@@ -1,6 +1,8 @@
 #include "image/input_file.h"
 
-InputFile::InputFile(const char* path) : file(path ? std::fopen(path, "rb") : nullptr) {}
+#include "state/regular_file.h"
+
+InputFile::InputFile(const char* path) : file(openRegularFile(path)) {}
 
 InputFile::~InputFile() {
     if (file) std::fclose(file);

@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 #include "shell/data_folder_search.h"
 #include "state/data_folder.h"
+#include "state/regular_file.h"
 
 #ifndef EMBM_INSTALLED_DATA_FROM_PROGRAM
 #define EMBM_INSTALLED_DATA_FROM_PROGRAM "../share/embm"
@@ -71,7 +72,7 @@ bool appendRelative(char* folder, const char* relative, char separator) {
 bool holdsData(const char* folder) {
     char path[DATA_PATH_CAPACITY];
     if (std::snprintf(path, sizeof path, "%s%s", folder, MARKER) >= static_cast<int>(sizeof path)) return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFile(path);
     if (!file) return false;
     std::fclose(file);
     return true;

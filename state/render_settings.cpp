@@ -5,13 +5,14 @@
 
 #include "state/config_number.h"
 #include "state/settings.h"
+#include "state/regular_file.h"
 
 bool loadRenderSettings(const char* path, int& sphereMapSize, int& textureFilter) {
     sphereMapSize = 0;
     textureFilter = 1;
 
     bool read = false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFile(path);
     if (file != nullptr) {
         char line[CONFIG_LINE_CAPACITY];
         char name[CONFIG_LINE_CAPACITY];

@@ -7,6 +7,7 @@
 
 #include "state/config_number.h"
 #include "state/data_folder.h"
+#include "state/regular_file.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool readConfigLine(std::FILE* file, char* line, char* name, char* value, int ca
 }
 
 bool loadSettings() {
-    std::FILE* file = std::fopen(DataPath(SETTINGS_PATH).c_str(), "rb");
+    std::FILE* file = openRegularFile(DataPath(SETTINGS_PATH).c_str());
     if (file == nullptr) return true;
 
     char line[CONFIG_LINE_CAPACITY];

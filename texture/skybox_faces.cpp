@@ -7,6 +7,7 @@
 #include "texture/owned_text.h"
 #include "texture/side_by_side.h"
 #include "texture/texture_upload.h"
+#include "state/regular_file.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int BOTTOM_FACE = 3;
 const char* const BOTTOM_FALLBACK_WORD = "down.";
 
 bool canOpen(const char* file) {
-    std::FILE* stream = std::fopen(file, "rb");
+    std::FILE* stream = openRegularFile(file);
     if (!stream) return false;
     std::fclose(stream);
     return true;

@@ -5,11 +5,12 @@
 // is brought up by the platform layer on first use) and SDL is shut down
 // after it; WinMain's result is the exit status. What it lacks: an argument
 // with blanks in it reads as several words, and the show command is always
-// SW_SHOW.
+// SW_SHOW. SIGTERM and SIGINT end it in every state (sdl2_signals.h).
 #include <SDL.h>
 
 #include <cstring>
 
+#include "platform/sdl2/sdl2_signals.h"
 #include "platform/win32.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         length += word;
     }
     commandLine[length] = '\0';
+    sdl2::watchEndSignals();
     SDL_SetMainReady();
     int exitCode = WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, commandLine, SW_SHOW);
     SDL_Quit();

@@ -8,12 +8,14 @@
 // them (SetWindowsHookEx, SetDlgItemText). The owner window, when it is the
 // program's window, becomes the box's parent.
 // Where no box can be shown (no display) the text goes to the standard error
-// stream and the answer is 0, as a failed MessageBox gives.
+// stream and the answer is 0, as a failed MessageBox gives. A signal that
+// ends the program ends it while a box is shown too (sdl2_signals.h).
 // What it lacks: only MB_OK, MB_YESNO and MB_YESNOCANCEL; no default-button or modality
 // flags; no question-mark icon of its own.
 #include <cstdio>
 
 #include "platform/sdl2/cp1250.h"
+#include "platform/sdl2/sdl2_signals.h"
 #include "platform/sdl2/sdl2_state.h"
 
 using namespace sdl2;
@@ -58,8 +60,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     box.numbuttons = kind == MB_YESNOCANCEL ? 3 : kind == MB_YESNO ? 2 : 1;
     box.buttons = kind == MB_YESNOCANCEL ? yesNoCancel : kind == MB_YESNO ? yesNo : ok;
 
+    // After SIGTERM or SIGINT the program is ending: no box, answer 0.
+    if (endRequested()) return 0;
     int answer = 0;
-    if (!ensureVideo() || SDL_ShowMessageBox(&box, &answer) != 0) {
+    const bool shown = ensureVideo() && [&] {
+        ShownBox onScreen;
+        return SDL_ShowMessageBox(&box, &answer) == 0;
+    }();
+    if (!shown) {
         std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
         return 0;
     }

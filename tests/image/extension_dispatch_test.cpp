@@ -1,5 +1,6 @@
 // Choosing the reader from the file name.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 #include <cstring>
 #include <string>
@@ -70,34 +71,37 @@ TEST(ReadImageByExtension, TheExtensionAloneSelectsTheReader) {
 }
 
 TEST(ReadImageByExtension, UnknownExtensionsDoNotTouchTheFile) {
-    // A FIFO holding a bitmap: any reader that opens it takes bytes out of
-    // the pipe, which the test sees afterwards. Our end is open for reading
-    // and writing, so an open by a reader does not block.
+    // inotify reports every opening of the file, whether or not the reader
+    // then takes it.
     ScratchDir dir;
-    const std::string fifo = dir.file("pipe.png");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int pipeEnd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(pipeEnd, 0);
+    const std::string path = dir.file("picture.png");
     const Bytes content(200, 'B');
-    auto fill = [&] { ASSERT_EQ(write(pipeEnd, content.data(), content.size()), static_cast<ssize_t>(content.size())); };
-    auto drained = [&] {
-        std::uint8_t buffer[512];
-        const ssize_t got = read(pipeEnd, buffer, sizeof buffer);
-        return got < 0 ? 0 : static_cast<std::size_t>(got);
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::fclose(file);
+    }
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, path.c_str(), IN_OPEN | IN_ACCESS), 0);
+    auto touched = [&] {
+        alignas(inotify_event) char buffer[4096];
+        bool any = false;
+        while (read(watcher, buffer, sizeof buffer) > 0) any = true;
+        return any;
     };
 
-    fill();
     for (const char* extension : {"png", "", "BMP", "jp", "tgaa"}) {
         SCOPED_TRACE(extension);
-        EXPECT_EQ(readImageByExtension(fifo.c_str(), extension).pixels, nullptr);
+        EXPECT_EQ(readImageByExtension(path.c_str(), extension).pixels, nullptr);
     }
-    EXPECT_EQ(drained(), content.size()) << "a reader opened the file";
+    EXPECT_FALSE(touched()) << "a reader opened the file";
 
     // The same probe notices a reader that does open it.
-    fill();
-    EXPECT_EQ(readImageByExtension(fifo.c_str(), "bmp").pixels, nullptr);
-    EXPECT_LT(drained(), content.size());
-    close(pipeEnd);
+    EXPECT_EQ(readImageByExtension(path.c_str(), "bmp").pixels, nullptr);
+    EXPECT_TRUE(touched());
+    close(watcher);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "image/bmp_writer.h"
 #include "texture/mip_chain.h"
 #include "texture/picture_prefetch.h"
+#include "tests/support/non_regular_files.h"
 #include "tests/support/process_threads.h"
 #include "texture/texture_upload.h"
 
@@ -193,6 +194,38 @@ TEST_F(PicturePrefetchTest, TexturePicturesComeFromTheActiveReadAhead) {
     EXPECT_EQ(bytesOf(fromAhead), expected);
     EXPECT_EQ(fromFile.pixels, nullptr) << "the second ask reads the removed file";
     releasePixels(fromAhead);
+}
+
+// A picture that is not a regular file (a FIFO no one writes, a directory,
+// /dev/zero) is read ahead as a file that cannot be read: its thread comes
+// back at once, the fallback is read in its place, and neither taking it nor
+// finishing waits.
+TEST_F(PicturePrefetchTest, NonRegularFilesNeitherBlockNorEndlesslyRead) {
+    const std::string fallback = file("b.bmp");
+    const std::string expected = readNow("b.bmp");
+    int made = 0;
+    for (const non_regular::Kind& kind : non_regular::KINDS) {
+        SCOPED_TRACE(kind.what);
+        const std::string path = file(("odd" + std::to_string(made++) + ".bmp").c_str());
+        kind.make(path);
+        PicturePrefetch::Request request{path.c_str(), 1, fallback.c_str(), 1};
+        Image main, replacement;
+        bool tookMain = false, tookFallback = false;
+        ASSERT_TRUE(non_regular::withinBound(
+            [&] {
+                prefetch.start(&request, 1);
+                tookMain = prefetch.take(path.c_str(), main);
+                tookFallback = prefetch.take(fallback.c_str(), replacement);
+                prefetch.finish();
+            },
+            path));
+        EXPECT_TRUE(tookMain);
+        EXPECT_EQ(main.pixels, nullptr);
+        EXPECT_TRUE(tookFallback);
+        EXPECT_EQ(bytesOf(replacement), expected);
+        releasePixels(main);
+        releasePixels(replacement);
+    }
 }
 
 }  // namespace
