@@ -4,6 +4,20 @@
 
 #include "image/pixel_block.h"
 
+int jpegImageComponents(const jpeg_decompress_struct& info) {
+    switch (info.out_color_space) {
+    case JCS_GRAYSCALE: return info.num_components == 1 ? 1 : 0;
+    case JCS_RGB: return info.num_components == 3 ? 3 : 0;
+    case JCS_CMYK: {
+        const bool adobeInk = info.saw_Adobe_marker &&
+                              ((info.jpeg_color_space == JCS_CMYK && info.Adobe_transform == 0) ||
+                               (info.jpeg_color_space == JCS_YCCK && info.Adobe_transform == 2));
+        return info.num_components == 4 && adobeInk ? 3 : 0;
+    }
+    default: return 0;
+    }
+}
+
 std::uint64_t jpegCoefficientBytes(const jpeg_decompress_struct& info) {
     if (!info.progressive_mode) return 0;
     std::uint64_t total = 0;

@@ -29,6 +29,10 @@ struct JpegLimits {
 // colour in 4:2:0 needs 192 MiB of them).
 constexpr JpegLimits PROGRAM_JPEG_LIMITS = {std::uint64_t(1) << 28, std::uint64_t(1) << 29};
 
+// Bytes per pixel of the Image for the decompressor's output colour space;
+// 0 for output this program does not hold.
+int jpegImageComponents(const jpeg_decompress_struct& info);
+
 // The pixel block's size when the header's picture is within the limits
 // (`components` bytes per pixel of the Image); false otherwise. Needs the
 // state jpeg_read_header leaves.
@@ -45,3 +49,14 @@ std::uint64_t jpegCoefficientBytes(const jpeg_decompress_struct& info);
 // codes, lost restart markers and data that end early, where the library
 // resynchronises at the next restart interval.
 bool jpegWarningEndsRead(int messageCode, bool progressive);
+
+// The reader's judgement of a file's headers alone, under `limits`.
+struct JpegHeaderVerdict {
+    bool headerRead = false;  // the library read the headers
+    bool fits = false;        // and the reader would decode the picture
+    std::uint32_t width = 0, height = 0;
+    int components = 0;       // of the Image
+    std::uint64_t coefficientBytes = 0;
+    std::size_t pixelBytes = 0;
+};
+JpegHeaderVerdict judgeJpegHeader(const char* path, const JpegLimits& limits);

@@ -84,22 +84,6 @@ struct JpegDecoding {
     JSAMPROW ink = nullptr;  // one scanline of inverted CMYK, when converting
 };
 
-// Bytes per pixel of the Image for the decompressor's output colour space;
-// 0 for output this program does not hold.
-int imageComponents(const jpeg_decompress_struct& info) {
-    switch (info.out_color_space) {
-    case JCS_GRAYSCALE: return info.num_components == 1 ? 1 : 0;
-    case JCS_RGB: return info.num_components == 3 ? 3 : 0;
-    case JCS_CMYK: {
-        const bool adobeInk = info.saw_Adobe_marker &&
-                              ((info.jpeg_color_space == JCS_CMYK && info.Adobe_transform == 0) ||
-                               (info.jpeg_color_space == JCS_YCCK && info.Adobe_transform == 2));
-        return info.num_components == 4 && adobeInk ? 3 : 0;
-    }
-    default: return 0;
-    }
-}
-
 // Inverted inks to RGB: red = (1 - C)(1 - K), and so on, rounded.
 void inkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width) {
     for (JDIMENSION x = 0; x < width; ++x, ink += 4, rgb += 3) {
@@ -120,7 +104,7 @@ bool runDecoder(JpegDecoding& d, std::FILE* file, bool bottomRowFirst) {
     jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
 
-    const int components = imageComponents(d.info);
+    const int components = jpegImageComponents(d.info);
     if (components == 0) return false;
     std::size_t size = 0;
     if (!jpegDecodeFits(d.info, components, LIMITS, size)) return false;
