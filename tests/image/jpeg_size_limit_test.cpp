@@ -1,6 +1,8 @@
-// The JPEG reader's size limit as the program has it (fuzzing builds use a
-// smaller one): a picture as large as the largest texture decodes, one whose
-// pixel block would pass 256 MiB is refused before anything is allocated.
+// The JPEG reader's size limits as the program has them (fuzzing builds use
+// smaller ones): a picture as large as the largest texture decodes; one whose
+// pixel block would pass 256 MiB, whose side would pass 16384, or whose
+// pixels and progressive coefficients would pass 512 MiB is refused before
+// anything is allocated.
 // The files are a small real JPEG whose frame header announces the size; the
 // library invents the rows that the data do not carry.
 #include <gtest/gtest.h>
