@@ -6,8 +6,9 @@
 // The library reports fatal errors through error_exit, which must not
 // return. Ours jumps back to decodeRows's decoding step, so that a corrupt
 // file counts as unreadable instead of ending the process. Warnings are
-// kept quiet and decoding goes on, except the warning that the file ended
-// early: a picture padded with invented data is not the file's picture.
+// kept quiet and decoding goes on, except those after which the picture
+// would be padded with invented data (jpegWarningEndsRead): that is not the
+// file's picture. A progressive file may have MAX_JPEG_SCANS scans.
 //
 // Four-component files are ink (CMYK, or YCCK that the library turns into
 // CMYK). Under the Adobe convention, which their Adobe marker announces, the
@@ -24,25 +25,25 @@
 
 #include "image/image_readers.h"
 #include "image/input_file.h"
+#include "image/jpeg_limits.h"
 #include "image/pixel_block.h"
 
 namespace {
 
-// MAX_JPEG_PIXEL_BYTES: the largest pixel block, that of the largest texture
-// the program can use (8192 x 8192 with alpha). A JPEG of a few bytes can
-// announce 65500 x 65500 pixels and the library would then invent the
-// missing data, so the announced size alone is not trusted with an
-// allocation. MAX_LIBRARY_MEMORY: the working memory the library may take
-// (progressive files keep all coefficients of the picture).
+// The announced size alone is not trusted with an allocation: a JPEG of a
+// few bytes can announce 65500 x 65500 pixels and the library would then
+// invent the missing data. MAX_LIBRARY_MEMORY: the working memory the
+// library may take, above the coefficient store that the limits allow.
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 28;
+constexpr JpegLimits LIMITS = PROGRAM_JPEG_LIMITS;
 constexpr long MAX_LIBRARY_MEMORY = 1L << 30;
 #else
-// Fuzzing builds keep pictures small, so that time goes into many inputs
-// rather than into inventing the pixels of a few huge ones (a tenth of all
-// mutated frame headers would announce tens of megapixels). The limits above
-// have a test of their own (tests/image/jpeg_size_limit_test.cpp).
-constexpr std::uint64_t MAX_JPEG_PIXEL_BYTES = std::uint64_t(1) << 22;
+// Fuzzing builds decode only small pictures, so that time goes into many
+// inputs rather than into the pixels of a few huge ones (a tenth of all
+// mutated frame headers would announce tens of megapixels). The program's
+// limits are fuzzed on the header alone (fuzz/image/jpeg_header_fuzzer.cpp)
+// and have a test of their own (tests/image/jpeg_size_limit_test.cpp).
+constexpr JpegLimits LIMITS = {std::uint64_t(1) << 22, std::uint64_t(1) << 23};
 constexpr long MAX_LIBRARY_MEMORY = 1L << 26;
 #endif
 
@@ -58,9 +59,16 @@ struct EscapingErrorManager {
 
 void quietMessage(j_common_ptr info, int level) {
     if (level < 0) {
-        if (info->err->msg_code == JWRN_JPEG_EOF) escapeOnError(info);
+        const bool progressive = reinterpret_cast<j_decompress_ptr>(info)->progressive_mode;
+        if (jpegWarningEndsRead(info->err->msg_code, progressive)) escapeOnError(info);
         info->err->num_warnings++;
     }
+}
+
+// Called by the library while it reads a progressive file's scans.
+void countScans(j_common_ptr info) {
+    const j_decompress_ptr decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MAX_JPEG_SCANS) escapeOnError(info);
 }
 
 void noOutput(j_common_ptr) {}
@@ -70,26 +78,11 @@ void noOutput(j_common_ptr) {}
 struct JpegDecoding {
     jpeg_decompress_struct info;
     EscapingErrorManager errors;
+    jpeg_progress_mgr progress;
     Image image;
     JSAMPROW* rows = nullptr;
     JSAMPROW ink = nullptr;  // one scanline of inverted CMYK, when converting
 };
-
-// Bytes per pixel of the Image for the decompressor's output colour space;
-// 0 for output this program does not hold.
-int imageComponents(const jpeg_decompress_struct& info) {
-    switch (info.out_color_space) {
-    case JCS_GRAYSCALE: return info.num_components == 1 ? 1 : 0;
-    case JCS_RGB: return info.num_components == 3 ? 3 : 0;
-    case JCS_CMYK: {
-        const bool adobeInk = info.saw_Adobe_marker &&
-                              ((info.jpeg_color_space == JCS_CMYK && info.Adobe_transform == 0) ||
-                               (info.jpeg_color_space == JCS_YCCK && info.Adobe_transform == 2));
-        return info.num_components == 4 && adobeInk ? 3 : 0;
-    }
-    default: return 0;
-    }
-}
 
 // Inverted inks to RGB: red = (1 - C)(1 - K), and so on, rounded.
 void inkToRgb(const JSAMPLE* ink, JSAMPLE* rgb, JDIMENSION width) {
@@ -105,14 +98,16 @@ bool runDecoder(JpegDecoding& d, std::FILE* file, bool bottomRowFirst) {
     if (setjmp(d.errors.escape) != 0) return false;
 
     jpeg_create_decompress(&d.info);
+    d.progress.progress_monitor = countScans;
+    d.info.progress = &d.progress;
     d.info.mem->max_memory_to_use = MAX_LIBRARY_MEMORY;
     jpeg_stdio_src(&d.info, file);
     jpeg_read_header(&d.info, TRUE);
 
-    const int components = imageComponents(d.info);
+    const int components = jpegImageComponents(d.info);
     if (components == 0) return false;
     std::size_t size = 0;
-    if (!pixelBlockSize(d.info.image_width, d.info.image_height, components, MAX_JPEG_PIXEL_BYTES, size)) return false;
+    if (!jpegDecodeFits(d.info, components, LIMITS, size)) return false;
 
     jpeg_start_decompress(&d.info);
     // The block is laid out from the header's numbers; the decompressor's

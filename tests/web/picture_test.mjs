@@ -27,7 +27,27 @@ test.before(async () => {
     execFileSync("convert", ["-size", "256x256", "radial-gradient:white-black", "-gamma", "0.3",
                              path.join(dir, "rings.jpg")]);
     fs.writeFileSync(path.join(dir, "notes.txt"), "not a picture\n");
+    fs.writeFileSync(path.join(dir, "bomb.jpg"), progressiveBomb(16384, 1000));
 });
+
+// 11 KB announcing 16384 x 16384 grey pixels: a progressive JPEG with one-code
+// Huffman tables, a DC scan and `scans` AC scans of one 0x00 byte each (as
+// tests/image/progressive_jpeg_maker.cpp writes them).
+function progressiveBomb(side, scans) {
+    const out = [0xff, 0xd8];
+    const segment = (marker, body) => out.push(0xff, marker, (body.length + 2) >> 8, (body.length + 2) & 0xff, ...body);
+    const oneCode = (id) => [id, 1, ...new Array(15).fill(0), 0x00];
+    segment(0xdb, [0, ...new Array(64).fill(1)]);
+    segment(0xc2, [8, side >> 8, side & 0xff, side >> 8, side & 0xff, 1, 1, 0x11, 0]);
+    segment(0xc4, oneCode(0x00));
+    segment(0xc4, oneCode(0x10));
+    for (let i = 0; i <= scans; ++i) {
+        segment(0xda, [1, 1, 0x00, i === 0 ? 0 : 1, i === 0 ? 0 : 63, 0]);
+        out.push(0x00);
+    }
+    out.push(0xff, 0xd9);
+    return Buffer.from(out);
+}
 test.after(async () => {
     await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });
@@ -110,6 +130,29 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     await choose(opened, "Cancel", { rebuilt: false });
     await web.waitFrames(page, 5);
     assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "Cancel changed the picture");
+    assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
+    assert.deepEqual(opened.errors(), []);
+    await page.close();
+});
+
+test("a dropped JPEG bomb is refused as damaged and the demo goes on as it was", async () => {
+    const opened = await web.open(browser);
+    const { page } = opened;
+    await web.waitRunning(page);
+    await web.press(page, "c");
+    await web.press(page, "r");
+    const first = await web.screenshot(opened);
+    await drop(page, path.join(dir, "bomb.jpg"));
+    await choose(opened, "Earth texture", { rebuilt: false });
+    const refused = await web.dialog(opened, { answer: "OK" });
+    assert.deepEqual(refused, {
+        caption: "Not a picture",
+        text: "bomb.jpg is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not " +
+              "take.\nThe old picture stays.",
+        buttons: ["OK"],
+    });
+    await web.waitFrames(page, 5);
+    assert.ok(rmse(await web.screenshot(opened), first) <= SAME, "the refused bomb changed the picture");
     assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
     assert.deepEqual(opened.errors(), []);
     await page.close();
