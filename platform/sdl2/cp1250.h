@@ -4,9 +4,8 @@
 
 #include <string>
 
+#include "platform/cp1250_table.h"
+
 // Bytes below 0x80 stay as they are; 0x80-0xFF become their Unicode
 // characters; the five bytes the code page leaves undefined become U+FFFD.
 std::string cp1250ToUtf8(const char* text);
-
-// The Unicode code point of one Windows-1250 byte (0xFFFD where undefined).
-unsigned cp1250CodePoint(unsigned char byte);
