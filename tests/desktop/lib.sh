@@ -208,12 +208,38 @@ e2e_geometry() {
         END { print w, h, x, y }'
 }
 
-# Gives the window the keyboard focus; a window that is not viewable yet (just
-# mapped, or still being set up) refuses it, so this tries again for a while.
-e2e_focus() {
+# Waits until the window is viewable: a window is listed before it is mapped
+# (and a loaded machine can take long between the two), and an unmapped
+# window refuses the focus.
+e2e_wait_viewable() {
     local start=$SECONDS
-    until xdotool windowfocus --sync "$1" 2>/dev/null; do
-        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "window $1 did not take the keyboard focus"
+    until xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "window $1 was not mapped within ${E2E_TIMEOUT}s"
+        e2e_program_running || e2e_fail "the program ended while waiting for window $1 to be mapped"
+        sleep 0.1
+    done
+}
+
+# Gives the window the keyboard focus once it is viewable; a window still
+# being set up may refuse it, so this tries again, within the timeout.
+e2e_focus() {
+    e2e_wait_viewable "$1"
+    local start=$SECONDS
+    until timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "window $1 did not take the keyboard focus within ${E2E_TIMEOUT}s"
+        sleep 0.2
+    done
+}
+
+# Under a window manager: asks it to activate the window (_NET_ACTIVE_WINDOW)
+# and waits for the change it makes (xdotool's --sync waits for the event),
+# asking again after a refusal; bounded by the timeout.
+e2e_activate() {
+    e2e_wait_viewable "$1"
+    local start=$SECONDS
+    until timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] ||
+            e2e_fail "the window manager did not activate window $1 within ${E2E_TIMEOUT}s (focus on $(xdotool getwindowfocus))"
         sleep 0.2
     done
 }
@@ -248,9 +274,9 @@ e2e_press_until() {
     while [ $((SECONDS - start)) -lt "$timeout" ]; do
         # The window may go, as the last press asked, while it is focused.
         focus_start=$SECONDS
-        until xdotool windowfocus --sync "$window" 2>/dev/null; do
+        until timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null; do
             "$@" && return 0
-            [ $((SECONDS - focus_start)) -lt 10 ] || e2e_fail "window $window did not take the keyboard focus"
+            [ $((SECONDS - focus_start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "window $window did not take the keyboard focus within ${E2E_TIMEOUT}s"
             sleep 0.2
         done
         xdotool keydown "$key"
@@ -276,6 +302,27 @@ e2e_tap_key() { xdotool key "$1"; }
 # path of number N; e2e_shot takes the next and leaves its path in SHOT.
 E2E_SHOT_COUNT=0
 e2e_picture() { printf '%s/screen%03d.bmp' "$E2E_WORKDIR" "$1"; }
+
+# True when the BMP holds as many bytes as its header says (the program
+# writes the header first).
+e2e_bmp_complete() {
+    local size want
+    size=$(stat -c %s "$1" 2>/dev/null) || return 1
+    [ "$size" -ge 14 ] || return 1
+    want=$(od -An -t u4 -j 2 -N 4 "$1" | tr -d ' ')
+    [ "$size" = "$want" ]
+}
+
+# Waits until a picture the program is writing is whole.
+e2e_wait_picture() {
+    local start=$SECONDS
+    until e2e_bmp_complete "$1"; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] ||
+            e2e_fail "$1 is not whole after ${E2E_TIMEOUT}s ($(stat -c %s "$1" 2>/dev/null) bytes)"
+        sleep 0.02
+    done
+}
+
 e2e_shot() {
     SHOT=$(e2e_picture "$E2E_SHOT_COUNT")
     xdotool key F12
@@ -284,8 +331,46 @@ e2e_shot() {
         [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "F12 wrote no $SHOT"
         sleep 0.02
     done
-    sleep 0.3  # complete once the frame that wrote it has ended
+    e2e_wait_picture "$SHOT"
     E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+}
+
+# e2e_frame: returns once a frame has run after everything sent before it.
+# F12 follows the events sent so far, and the program handles all waiting
+# messages, moves the camera and then takes the picture in the same frame;
+# so when the picture exists, that frame has seen them. The picture (at the
+# first free number, which the program takes as well) is removed again.
+# What a frame reads from the pointer and the buttons (a drag, a wheel notch)
+# is only seen by a frame that runs while it lasts: steps of such a gesture
+# each wait for a frame, however long a frame takes.
+# What a frame does after its picture (the mouse mode, set in the overlay) is
+# done when the next one takes its own: `e2e_frame 2`.
+e2e_frame() {
+    local count=${1:-1}
+    while [ "$count" -gt 0 ]; do
+        e2e_frame_picture ""
+        count=$((count - 1))
+    done
+}
+
+# e2e_frame_picture PATH: one e2e_frame whose picture is kept as PATH ("":
+# removed).
+e2e_frame_picture() {
+    local n=0 picture
+    while [ -e "$(e2e_picture "$n")" ]; do n=$((n + 1)); done
+    picture=$(e2e_picture "$n")
+    e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$picture" ||
+        e2e_fail "no frame ran within ${E2E_TIMEOUT}s (F12 wrote no $picture)"
+    e2e_wait_picture "$picture"
+    if [ -n "$1" ]; then
+        mv "$picture" "$1"
+    elif [ -n "${E2E_KEEP_FRAMES:-}" ]; then
+        # For a look at what each step saw.
+        mkdir -p "$E2E_KEEP_FRAMES"
+        mv "$picture" "$E2E_KEEP_FRAMES/frame-$(date +%s%N).bmp"
+    else
+        rm -f "$picture"
+    fi
 }
 
 # e2e_measure_hold: F12 held until a picture exists proves that frames run
@@ -297,12 +382,12 @@ e2e_measure_hold() {
     local started frame
     first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
     e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no frame was rendered"
-    sleep 0.3
+    e2e_wait_picture "$E2E_WORKDIR/screen000.bmp"
     rm -f "$E2E_WORKDIR/screen000.bmp"
     started=$(date +%s.%N)
     e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
     frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-    sleep 0.3
+    e2e_wait_picture "$E2E_WORKDIR/screen000.bmp"
     rm -f "$E2E_WORKDIR/screen000.bmp"
     HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
     e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"
@@ -316,27 +401,45 @@ e2e_press() {
 }
 
 # e2e_place_camera WINDOW [short]: a view that does not depend on where the
-# cursor was: the 3ds mouse mode (C) frees the cursor, R resets the camera
-# (orbit distance 3, looking down -Z); then, unless `short`, two wheel
-# notches move it two units farther out and a drag with the left button
-# turns it left and up, so that the cube shows three faces.
+# cursor was nor on how long frames take: the 3ds mouse mode (C) frees the
+# cursor, R resets the camera (orbit distance 3, looking down -Z); then,
+# unless `short`, two wheel notches move it two units farther out and a drag
+# with the left button turns it left and up, so that the cube shows three
+# faces. Each step waits for a frame that has seen it (e2e_frame): two notches
+# in one frame count once, and a drag turns only by what a frame sees while
+# the button is down. (compare is ImageMagick's.)
 e2e_place_camera() {
     e2e_press c
+    e2e_frame 2
     xdotool mousemove --window "$1" 400 300
-    sleep "$HOLD"
+    e2e_frame
     e2e_press r
+    e2e_frame
     [ "${2:-}" = short ] && return 0
     local notch
     for notch in 1 2; do
         xdotool click 5
-        sleep "$HOLD"
+        e2e_frame
     done
+    # The drag starts at a frame's pointer and turns by the pointer's way
+    # in a later one. Each frame of a drag puts the pointer back where the
+    # drag began: a motion that lands between the frame's reading of the
+    # pointer and its putting it back is lost (as a hand's motion would be),
+    # the view unchanged; then it is made again.
+    local start=$E2E_WORKDIR/drag-start.bmp turned=$E2E_WORKDIR/drag-turned.bmp tries
     xdotool mousedown 1
-    sleep "$HOLD"
-    xdotool mousemove_relative -- -80 -50
-    sleep "$HOLD"
+    e2e_frame
+    e2e_frame_picture "$start"
+    for tries in 1 2 3; do
+        xdotool mousemove_relative -- -80 -50
+        e2e_frame_picture "$turned"
+        [ "$(compare -metric AE "$start" "$turned" null: 2>&1)" = 0 ] || break
+        [ "$tries" -lt 3 ] || e2e_fail "the drag turned nothing, three times"
+        e2e_log "the drag's motion was lost; it is made again"
+    done
+    rm -f "$start" "$turned"
     xdotool mouseup 1
-    sleep "$HOLD"
+    e2e_frame
 }
 
 # Waits for the program's end and compares its exit status.

@@ -33,7 +33,7 @@ for k in $(seq 0 10); do
     name=$(printf 'screen%03d.bmp' "$k")
     shot() { [ -s "$E2E_WORKDIR/$name" ]; }
     e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
-    sleep 0.3  # the file is complete once the frame that wrote it has ended
+    e2e_wait_picture "$E2E_WORKDIR/$name"
     pictures[$(((7 + k) % 11 + 1))]="$E2E_WORKDIR/$name"
     e2e_press space
 done

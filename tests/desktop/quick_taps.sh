@@ -6,7 +6,7 @@
 # the camera forward, with NumLock on it is VK_NUMPAD8, which moves nothing.
 source "$(dirname "$0")/lib.sh"
 EMBM=$1
-TAP_TIMEOUT=${TAP_TIMEOUT:-10}   # seconds for the picture of one tap
+TAP_TIMEOUT=${TAP_TIMEOUT:-30}   # seconds for the picture of one tap (a lost tap makes none)
 
 e2e_start_xvfb 1024x768x24
 e2e_make_workdir "width = 800" "height = 600" "colorbit = 24" "fullscreen = no"
@@ -16,13 +16,13 @@ e2e_focus "$window"
 
 picture() { printf '%s/screen%03d.bmp' "$E2E_WORKDIR" "$1"; }
 exists() { [ -s "$(picture "$1")" ]; }
-# The file is complete once the frame that wrote it has ended.
+# Taps spaced apart (the program's frames see them apart or together alike).
 settle() { sleep 0.3; }
 
 # The first frame: F12 held until its picture exists (keys pressed while the
 # scene still loads may reach no window).
 e2e_hold_key_until F12 "$E2E_TIMEOUT" exists 0 || e2e_fail "no frame was rendered"
-settle
+e2e_wait_picture "$(picture 0)"
 
 # A view that does not depend on the cursor: 3ds mouse mode, reset camera.
 xdotool key c
@@ -36,7 +36,7 @@ for n in $(seq 1 10); do
         [ $((SECONDS - start)) -lt "$TAP_TIMEOUT" ] || e2e_fail "tap $n of F12 made no picture"
         sleep 0.02
     done
-    settle
+    e2e_wait_picture "$(picture "$n")"
 done
 [ -e "$(picture 11)" ] && e2e_fail "more pictures than taps"
 e2e_log "ten taps, ten pictures"
@@ -49,7 +49,7 @@ tap_picture() {
         [ $((SECONDS - start)) -lt "$TAP_TIMEOUT" ] || e2e_fail "F12 made no picture $1"
         sleep 0.02
     done
-    settle
+    e2e_wait_picture "$(picture "$1")"
 }
 
 # NumLock off (the start state of the display): keypad 8 moves forward.

@@ -25,11 +25,11 @@ printf '%s\n' "$hints" | grep -q "maximum size" && e2e_fail "the window has a fi
 # The first frame, then how long a frame takes here: taps of one key closer
 # together than a frame count once, so they are spaced by several frames.
 e2e_hold_key_until F12 "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
-sleep 0.3
+e2e_wait_picture "$(e2e_picture 0)"
 E2E_SHOT_COUNT=1
 started=$(date +%s.%N)
 e2e_shot
-GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a - 0.3); printf "%.2f", (g > 0.1) ? g : 0.1 }')
+GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a); printf "%.2f", (g > 0.1) ? g : 0.1 }')
 e2e_log "keys are tapped ${GAP}s apart"
 tap() {
     xdotool key "$1"

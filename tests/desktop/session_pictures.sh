@@ -28,7 +28,7 @@ picture() {
     name=$(printf 'screen%03d.bmp' "$shots")
     shot() { [ -s "$E2E_WORKDIR/$name" ]; }
     e2e_hold_key_until "$key" "$E2E_TIMEOUT" shot || e2e_fail "$key wrote no $name"
-    sleep 0.3  # the file is complete once the frame that wrote it has ended
+    e2e_wait_picture "$E2E_WORKDIR/$name"
     cp "$E2E_WORKDIR/$name" "$OUTPUT/$2"
     shots=$((shots + 1))
 }
@@ -56,12 +56,12 @@ e2e_focus "$window"
 # The first two pictures show that frames run and how long one takes here.
 first() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
 e2e_hold_key_until F12 "$E2E_TIMEOUT" first || { keep_stderr; e2e_fail "no frame was rendered"; }
-sleep 0.3
+e2e_wait_picture "$E2E_WORKDIR/screen000.bmp"
 rm -f "$E2E_WORKDIR/screen000.bmp"
 started=$(date +%s.%N)
 e2e_hold_key_until F12 "$E2E_TIMEOUT" first || e2e_fail "no second frame was rendered"
 frame=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-sleep 0.3
+e2e_wait_picture "$E2E_WORKDIR/screen000.bmp"
 rm -f "$E2E_WORKDIR/screen000.bmp"
 HOLD=$(awk -v h="$HOLD" -v f="$frame" 'BEGIN { printf "%.2f", (4 * f > h) ? 4 * f : h }')
 e2e_log "a frame takes up to ${frame}s here; keys are held ${HOLD}s"

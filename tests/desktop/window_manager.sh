@@ -28,7 +28,7 @@ e2e_make_workdir "width = 800" "height = 600" "colorbit = 24" "fullscreen = no" 
     "renderableTexture = 256" "filterForCubeMap = 3"
 e2e_start_program "$EMBM"
 window=$(e2e_wait_window "$TITLE")
-xdotool windowactivate --sync "$window" 2>/dev/null || e2e_focus "$window"
+e2e_activate "$window"
 
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 # A shot of the picture once it has settled: shots until two in a row are the
@@ -46,7 +46,7 @@ settled_shot() {
 }
 
 # The pointer sits at the centre of the client area (where the program pins
-# it every frame); waits a while for the frames that put it there.
+# it every frame); waits, within the timeout, for the frames that put it there.
 pointer_at_centre() {
     local w h x y X Y
     read -r w h x y < <(e2e_geometry "$window")
@@ -57,7 +57,7 @@ pointer_at_centre() {
 expect_pinned() {
     local start=$SECONDS
     until pointer_at_centre; do
-        [ $((SECONDS - start)) -lt 5 ] || e2e_fail "$1: the pointer is not pinned at the client area's centre: $POINTER"
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "$1: the pointer is not pinned at the client area's centre: $POINTER"
         sleep 0.1
     done
 }
@@ -65,7 +65,7 @@ expect_pinned() {
 wait_geometry() {
     local start=$SECONDS
     until [[ "$(e2e_geometry "$window")" =~ $1 ]]; do
-        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "$2: the client area is $(e2e_geometry "$window")"
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "$2: the client area is $(e2e_geometry "$window")"
         sleep 0.1
     done
 }
@@ -75,11 +75,11 @@ wait_geometry() {
 # Pressed anew with the focus given again: under a window manager a key held
 # before the window has the focus never reaches it.
 e2e_press_until F12 "$window" "$E2E_TIMEOUT" test -s "$(e2e_picture 0)" || e2e_fail "no frame was rendered"
-sleep 0.3
+e2e_wait_picture "$(e2e_picture 0)"
 E2E_SHOT_COUNT=1
 started=$(date +%s.%N)
 e2e_shot
-GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a - 0.3); printf "%.2f", (g > 0.1) ? g : 0.1 }')
+GAP=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { g = 3 * (b - a); printf "%.2f", (g > 0.1) ? g : 0.1 }')
 e2e_log "frames are waited for ${GAP}s"
 
 read -r w h x y < <(e2e_geometry "$window")
@@ -90,9 +90,9 @@ e2e_log "placed at ($x, $y), pointer pinned at the centre"
 
 # WALK, the camera reset: level, turning about its own place.
 xdotool key v
-sleep "$GAP"
+e2e_frame
 xdotool key v
-sleep "$GAP"
+e2e_frame
 settled_shot
 level=$SHOT
 
@@ -151,13 +151,13 @@ e2e_log "restored to $(e2e_geometry "$window")"
 xmessage -geometry +100+850 "another program" &
 E2E_HELPER_PIDS+=($!)
 other=$(e2e_wait_window '^xmessage$')
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || e2e_focus "$window"
+e2e_wait_viewable "$other"
+e2e_activate "$window"
 focused() { [ "$(printf '0x%x' "$(xdotool getwindowfocus)")" = "$1" ]; }
 wait_focus() {
     local start=$SECONDS
     until focused "$1"; do
-        [ $((SECONDS - start)) -lt 10 ] || e2e_fail "$2: the focus is on $(xdotool getwindowfocus)"
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "$2: the focus is on $(xdotool getwindowfocus)"
         sleep 0.1
     done
 }
@@ -176,13 +176,25 @@ e2e_shot
 before=$SHOT
 alt_tab
 wait_focus "$other" "Alt+Tab"
-sleep "$GAP"  # for the program to hear of it
+# A frame that ran before the program heard of the switch may still pin the
+# pointer once: it is put over the other window again, up to five times, and
+# must stay there for several frames' time.
 read -r w h x y < <(e2e_geometry "$other")
-xdotool mousemove $((x + w / 2)) $((y + h / 2))
-sleep "$(awk -v g="$GAP" 'BEGIN { print (3 * g > 0.5) ? 3 * g : 0.5 }')"
-eval "$(xdotool getmouselocation --shell)"
-[ "$X $Y" = "$((x + w / 2)) $((y + h / 2))" ] ||
-    e2e_fail "over another window the pointer was taken to ($X, $Y)"
+LINGER=$(awk -v g="$GAP" 'BEGIN { print (3 * g > 0.5) ? 3 * g : 0.5 }')
+stays_over_other() {
+    xdotool mousemove $((x + w / 2)) $((y + h / 2))
+    local look
+    for look in 1 2; do
+        sleep "$LINGER"
+        eval "$(xdotool getmouselocation --shell)"
+        [ "$X $Y" = "$((x + w / 2)) $((y + h / 2))" ] || return 1
+    done
+}
+for try in 1 2 3 4 5; do
+    stays_over_other && break
+    [ "$try" -lt 5 ] || e2e_fail "over another window the pointer was taken to ($X, $Y), five times"
+    e2e_log "the pointer was taken to ($X, $Y) before the program heard of the switch; again"
+done
 alt_tab
 wait_focus "$window" "Alt+Tab back"
 expect_pinned "back from another window"

@@ -94,7 +94,7 @@ run_from() {
     e2e_focus "$window"
     shot() { [ -s "$ROOT$picture" ]; }
     e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $picture (as $user from $folder)"
-    sleep 0.5
+    e2e_wait_picture "$ROOT$picture"
     e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
     e2e_expect_exit 0
     local mean

@@ -48,7 +48,7 @@ window=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
 e2e_focus "$window"
 shot() { [ -s "$home/Pictures/screen000.bmp" ]; }
 e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no picture into ~/Pictures"
-sleep 0.5
+e2e_wait_picture "$home/Pictures/screen000.bmp"
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0
 [ ! -e /screen000.bmp ] || e2e_fail "a picture in /"

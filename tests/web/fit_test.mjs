@@ -10,7 +10,6 @@
 import test from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 
@@ -111,7 +110,7 @@ async function helpPitch(opened, ratio) {
     for (let i = 0; i < 7; ++i) await web.press(page, "Backspace", { after: 1 });
     await page.keyboard.down("h");
     await web.waitFrames(page, 4);
-    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-fit-")), "help.png");
+    const file = path.join(web.scratchFolder("embm-web-fit-"), "help.png");
     await (await page.$("#embm-canvas")).screenshot({ path: file });
     await page.keyboard.up("h");
     await web.waitFrames(page, 2);

@@ -52,7 +52,7 @@ async function servedCopy(t) {
 // The page opened at `address` in a context of its own (or the browser's
 // first, which Chromium lets install apps), running.
 async function openAt(address, { first = false } = {}) {
-    const downloadPath = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
+    const downloadPath = web.scratchFolder("embm-web-downloads-");
     const context = first ? browser.defaultBrowserContext()
                           : await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath } });
     const page = await context.newPage();

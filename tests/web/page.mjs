@@ -75,11 +75,24 @@ export const DEVICES = {
     "desktop": { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
 };
 
+// A fresh folder under the system's temporary folder, removed when the test
+// file's process ends (EMBM_WEB_KEEP=1 keeps them for a look).
+const scratchFolders = [];
+process.on("exit", () => {
+    if (process.env.EMBM_WEB_KEEP === "1") return;
+    for (const folder of scratchFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
+export function scratchFolder(prefix) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+    scratchFolders.push(folder);
+    return folder;
+}
+
 // The page opened at `query` in a browser context of its own (its own
 // storage and service workers), with every console message and page error
 // kept, downloads into a fresh folder; `viewport` emulates a device.
 export async function open(browser, query = "", { touch = false, before, fit = false, viewport } = {}) {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "embm-web-downloads-"));
+    const downloads = scratchFolder("embm-web-downloads-");
     const context = await browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
     const page = await context.newPage();
     page.once("close", () => context.close().catch(() => {}));

@@ -125,7 +125,7 @@ test("?fill=1: the picture fills the browser's window and follows its size", asy
     const large = await size();
     assert.deepEqual(large.buffer, large.box);
     assert.ok(large.buffer[1] > small.buffer[1], "the picture did not grow with the window");
-    const file = path.join(fs.mkdtempSync("/tmp/embm-web-fill-"), "fill.png");
+    const file = path.join(web.scratchFolder("embm-web-fill-"), "fill.png");
     await (await page.$("#embm-canvas")).screenshot({ path: file });
     const [w, h] = large.buffer;
     const edge = Number(execFileSync("convert", [file, "-crop", `120x${h}+${w - 120}+0`, "-format", "%[fx:mean]", "info:"]));

@@ -49,7 +49,7 @@ window=$(e2e_wait_window '^Environment mapped bump mapping \(EMBM\)$')
 e2e_focus "$window"
 shot() { [ -s "$E2E_WORKDIR/screen000.bmp" ]; }
 e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no picture into the start folder"
-sleep 0.3
+e2e_wait_picture "$E2E_WORKDIR/screen000.bmp"
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0
 

@@ -37,7 +37,7 @@ for ((i = 0; i < ${#shots[@]}; i += 2)); do
     name=$(printf 'screen%03d.bmp' "$k")
     shot() { [ -s "$E2E_WORKDIR/$name" ]; }
     e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
-    sleep 0.3  # the file is complete once the frame that wrote it has ended
+    e2e_wait_picture "$E2E_WORKDIR/$name"
     cp "$E2E_WORKDIR/$name" "$(printf '%s/phase%02d.bmp' "$OUTPUT" "$phase")"
     for ((n = 0; n < ${shots[i + 1]}; ++n)); do e2e_press space; done
     k=$((k + 1))
@@ -50,7 +50,7 @@ for key in r v v; do e2e_press "$key"; done
 name=$(printf 'screen%03d.bmp' "$k")
 shot() { [ -s "$E2E_WORKDIR/$name" ]; }
 e2e_hold_key_until F12 "$E2E_TIMEOUT" shot || e2e_fail "F12 wrote no $name"
-sleep 0.3
+e2e_wait_picture "$E2E_WORKDIR/$name"
 cp "$E2E_WORKDIR/$name" "$OUTPUT/walk04.bmp"
 
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
