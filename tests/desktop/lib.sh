@@ -74,8 +74,8 @@ trap e2e_cleanup EXIT
 trap 'exit 1' USR1
 trap 'e2e_fail "interrupted"' INT TERM
 
-# Starts Xvfb on the first display number that has neither a socket nor a
-# lock file, with one screen (1280x1024x24 unless given) and no auto-repeat
+# Starts Xvfb on the first display number that has neither a socket (in
+# /tmp or in the abstract namespace) nor a lock file, with one screen (1280x1024x24 unless given) and no auto-repeat
 # (a held key gives one press); further arguments go to Xvfb. Tries the next
 # number when another Xvfb got there first.
 e2e_start_xvfb() {
@@ -83,6 +83,9 @@ e2e_start_xvfb() {
     [ $# -gt 0 ] && shift
     for n in $(seq 120 220); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        # A server of another root (a chroot) shares the abstract socket
+        # names, which clients try first: such a number is taken too.
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
         Xvfb ":$n" -screen 0 "$screen" -r -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
         E2E_XVFB_PID=$!
         local waited=0
