@@ -40,9 +40,25 @@ e2e_fail() {
     fi
     echo "--- windows on the display:" >&2
     e2e_windows >&2
+    e2e_program_stacks >&2
     # Called inside $(...) the failure must end the script itself.
     [ "$BASH_SUBSHELL" -gt 0 ] && kill -USR1 $$
     exit 1
+}
+
+# Where the program's threads are, for a failure while it still runs (a
+# hang shows where it waits): gdb's backtraces where gdb is installed, the
+# kernel's wait channel of each thread otherwise.
+e2e_program_stacks() {
+    [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || return 0
+    echo "--- the program's threads:"
+    local task
+    for task in /proc/"$E2E_PROGRAM_PID"/task/*; do
+        echo "$(basename "$task") $(cat "$task/comm" 2>/dev/null): $(cut -d' ' -f3 "$task/stat" 2>/dev/null) in $(cat "$task/wchan" 2>/dev/null)"
+    done
+    if command -v gdb >/dev/null; then
+        timeout 60 gdb -p "$E2E_PROGRAM_PID" -batch -nx -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
+    fi
 }
 
 e2e_cleanup() {
@@ -429,14 +445,18 @@ e2e_place_camera() {
     # drag began: a motion that lands between the frame's reading of the
     # pointer and its putting it back is lost (as a hand's motion would be),
     # the view unchanged; then it is made again.
-    local start=$E2E_WORKDIR/drag-start.bmp turned=$E2E_WORKDIR/drag-turned.bmp tries
+    # A motion can also show a frame late (the pointer's position as SDL
+    # last heard of it): three frames are looked at before it counts as lost.
+    local start=$E2E_WORKDIR/drag-start.bmp turned=$E2E_WORKDIR/drag-turned.bmp tries looks
     xdotool mousedown 1
     e2e_frame
     e2e_frame_picture "$start"
     for tries in 1 2 3; do
         xdotool mousemove_relative -- -80 -50
-        e2e_frame_picture "$turned"
-        [ "$(compare -metric AE "$start" "$turned" null: 2>&1)" = 0 ] || break
+        for looks in 1 2 3; do
+            e2e_frame_picture "$turned"
+            [ "$(compare -metric AE "$start" "$turned" null: 2>&1)" = 0 ] || break 2
+        done
         [ "$tries" -lt 3 ] || e2e_fail "the drag turned nothing, three times"
         e2e_log "the drag's motion was lost; it is made again"
     done

@@ -119,7 +119,8 @@ turn() {
         xdotool mousemove_relative -- "$1" 0
         sleep "$GAP"
         expect_pinned "turned by $1"
-        e2e_shot
+        # The turn may show a frame after the pointer is pinned again.
+        settled_shot
         read -r dx residual < <("$SHIFT" "$moved" "$SHOT")
         e2e_log "$1 pixels sideways: the picture is $dx from where it was (residual $residual)"
         [ "$dx" -ge "$2" ] && [ "$dx" -le "$3" ] && return 0
@@ -131,20 +132,32 @@ turn() {
 turn 20 -110 -45 -1 1
 turn -20 -1 1 -110 -45
 
+# shot_of_size "W H" WHAT: F12 until it takes the whole client area of W x H
+# (the program hears of a new size some frames after the window system has
+# it), within the timeout.
+shot_of_size() {
+    local start=$SECONDS
+    e2e_shot
+    until [ "$(identify -format '%w %h' "$SHOT")" = "$1" ]; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] ||
+            e2e_fail "$2 to ${1/ /x}, F12 took $(identify -format '%wx%h' "$SHOT") for ${E2E_TIMEOUT}s"
+        sleep "$GAP"
+        e2e_shot
+    done
+}
+
 "$MAXIMIZE" "$window" on || e2e_fail "could not ask for the maximized window"
 wait_geometry "^1[0-9][0-9][0-9] [0-9]+ " "maximized"
 sleep "$GAP"
 expect_pinned "maximized"
-e2e_shot
 read -r w h x y < <(e2e_geometry "$window")
-[ "$(identify -format '%w %h' "$SHOT")" = "$w $h" ] || e2e_fail "maximized to ${w}x${h}, F12 took $(identify -format '%wx%h' "$SHOT")"
+shot_of_size "$w $h" maximized
 e2e_log "maximized to ${w}x${h} at ($x, $y)"
 "$MAXIMIZE" "$window" off || e2e_fail "could not ask for the restored window"
 wait_geometry "^800 600 " "restored"
 sleep "$GAP"
 expect_pinned "restored"
-e2e_shot
-[ "$(identify -format '%w %h' "$SHOT")" = "800 600" ] || e2e_fail "restored, F12 took $(identify -format '%wx%h' "$SHOT")"
+shot_of_size "800 600" restored
 e2e_log "restored to $(e2e_geometry "$window")"
 
 # Another program's window to switch to.
@@ -211,18 +224,33 @@ stops_after() {
     e2e_shot
     local before=$SHOT
     $press
+    # Held, the key moves the camera in every frame: shots until one shows it.
+    local start=$SECONDS
     sleep "$GAP"
     e2e_shot
-    same "$before" "$SHOT" && e2e_fail "$what: the held key did not move the camera"
+    while same "$before" "$SHOT"; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "$what: the held key did not move the camera"
+        sleep "$GAP"
+        e2e_shot
+    done
     $away
     sleep "$GAP"
     $back
     sleep "$GAP"
+    # Stopped: two shots a second apart are the same (a key left down moves
+    # the camera in every frame, and they never are). The first shots may
+    # still show frames from before the release.
+    start=$SECONDS
     e2e_shot
     local first=$SHOT
     sleep 1
     e2e_shot
-    same "$first" "$SHOT" || e2e_fail "$what: the camera still moves"
+    until same "$first" "$SHOT"; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "$what: the camera still moves"
+        first=$SHOT
+        sleep 1
+        e2e_shot
+    done
     e2e_log "$what: the camera has stopped"
 }
 
