@@ -19,7 +19,7 @@ namespace shaderlayer {
 namespace {
 
 constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
-constexpr int EXPANDED_VERTICES = MAX_VERTICES / 2 * 3;
+constexpr int EXPANDED_VERTICES = MAX_VERTICES * 2;  // quads as triangles, flat quad strips as quads
 
 // --- current attributes ------------------------------------------------------
 
@@ -127,6 +127,7 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
 
 void draw(GLenum mode, const Vertex* vertices, int count) {
     if (count <= 0) return;
+    flattenPrimitive(mode, vertices, count);
     if (appendToBatch(mode, vertices, count)) return;
     flushBatch();
     if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
@@ -276,23 +277,7 @@ void EMBM_GLAPI layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear,
 
 // --- the program of a draw ---------------------------------------------------
 
-void buildKey() {
-    using namespace texenv;
-    ProgramKey& key = layer.key;
-    std::memset(&key, 0, sizeof key);
-    FormatClass formats[MAX_UNITS] = {};
-    for (int u = 0; u < LAYER_UNITS; ++u) formats[u] = formatOfUnit(u);
-    unsigned formatMask = 0;
-    key.combiners = makeSetupKey(layer.units, LAYER_UNITS, formats, formatMask);
-    for (int u = 0; u < LAYER_UNITS; ++u) {
-        if (!unitEnabled(key, u)) continue;
-        const GLuint name = key.combiners.units[u].target == TARGET_CUBE ? layer.boundCube[u] : layer.bound2D[u];
-        const TextureInfo* info = textureInfo(name);
-        key.layout[u] = info ? info->layout : static_cast<std::uint8_t>(LAYOUT_RGBA);
-        if (key.combiners.units[u].constantTexel) continue;
-        for (int c = 0; c < 3; ++c) key.texgen[u][c] = layer.texgenEnabled[u][c] ? layer.texgenMode[u][c] : static_cast<std::uint8_t>(GEN_OFF);
-    }
-}
+void buildKey() { buildProgramKey(layer.key); }
 
 void sendUniforms(Program& p) {
     MatrixStacks& m = layer.matrices;
@@ -323,9 +308,10 @@ void sendUniforms(Program& p) {
         p.envSerial = layer.envSerial;
     }
     if (p.bumpSerial != layer.bumpSerial) {
-        if (p.bumpMatrix >= 0) glDriver.glUniform4fv(p.bumpMatrix, 1, layer.bumpMatrix);
+        if (p.bumpMatrix >= 0) glDriver.glUniform4fv(p.bumpMatrix, LAYER_UNITS, &layer.bumpMatrix[0][0]);
         p.bumpSerial = layer.bumpSerial;
     }
+    sendStateUniforms(p);
 }
 
 }  // namespace
@@ -380,7 +366,7 @@ bool prepareDraw() {
         }
         layer.keyDirty = false;
     }
-    if (!layer.program || !layer.program->name) return false;
+    if (!layer.program->name) return refuseDraw();
     if (layer.programInUse != layer.program->name) {
         glDriver.glUseProgram(layer.program->name);
         layer.programInUse = layer.program->name;

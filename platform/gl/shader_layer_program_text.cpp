@@ -51,6 +51,8 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("uniform mat4 uModelviewProjection;");
     w.line("uniform mat3 uNormalMatrix;");
     w.line("uniform mat4 uTexMatrix[%d];", LAYER_UNITS);
+    w.line("uniform vec4 uObjectPlane[%d];", 4 * LAYER_UNITS);
+    w.line("uniform vec4 uEyePlane[%d];", 4 * LAYER_UNITS);
     w.line("in vec4 aPosition;");
     w.line("in vec4 aColor;");
     w.line("in vec3 aNormal;");
@@ -59,9 +61,10 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
         if (!unitSamples(key, u)) continue;
         w.line("in vec4 aTexCoord%d;", u);
         w.line("out vec4 vTexCoord%d;", u);
-        for (int c = 0; c < 3; ++c) anyGen = anyGen || key.texgen[u][c] != GEN_OFF;
+        for (int c = 0; c < 4; ++c)
+            anyGen = anyGen || (key.texgen[u][c] != GEN_OFF && key.texgen[u][c] < GEN_OBJECT_LINEAR);
     }
-    w.line("out vec4 vColor;");
+    w.line("%sout vec4 vColor;", key.flat ? "flat " : "");
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
     w.line("    gl_Position = uModelviewProjection * aPosition;");
@@ -75,6 +78,10 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");
+        if (key.normalize)
+            w.line("    n = normalize(n);");
+        else if (key.rescaleNormal)
+            w.line("    n /= length(uNormalMatrix[2]);");
         w.line("    vec3 r = reflect(normalize(eye.xyz), n);");
         w.line("    float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));");
         w.line("    vec2 sphere = r.xy / m + 0.5;");
@@ -82,9 +89,13 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     for (int u = 0; u < LAYER_UNITS; ++u) {
         if (!unitSamples(key, u)) continue;
         w.line("    vec4 tc%d = aTexCoord%d;", u, u);
-        static const char* const COMPONENT[3] = {"x", "y", "z"};
-        for (int c = 0; c < 3; ++c) {
+        static const char* const COMPONENT[4] = {"x", "y", "z", "w"};
+        for (int c = 0; c < 4; ++c) {
             switch (key.texgen[u][c]) {
+                case GEN_OBJECT_LINEAR:
+                    w.line("    tc%d.%s = dot(aPosition, uObjectPlane[%d]);", u, COMPONENT[c], 4 * u + c);
+                    break;
+                case GEN_EYE_LINEAR: w.line("    tc%d.%s = dot(eye, uEyePlane[%d]);", u, COMPONENT[c], 4 * u + c); break;
                 case GEN_SPHERE_MAP:
                     if (c < 2) w.line("    tc%d.%s = sphere.%s;", u, COMPONENT[c], COMPONENT[c]);
                     break;
@@ -104,7 +115,10 @@ namespace {
 void writeFetch(TextWriter& w, const ProgramKey& key, int u, const char* coordinate) {
     const char* value = "";
     char sampled[96];
-    std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s)", u, coordinate);
+    if (key.lodBiased & (1u << u))
+        std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s, uLodBias[%d])", u, coordinate, u);
+    else
+        std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s)", u, coordinate);
     switch (key.layout[u]) {
         case LAYOUT_ALPHA_R: value = "vec4(0.0, 0.0, 0.0, s.r)"; break;
         case LAYOUT_LUMINANCE_R: value = "vec4(s.rrr, 1.0)"; break;
@@ -134,9 +148,9 @@ void writeSampling(TextWriter& w, const ProgramKey& key, int u) {
     for (int b = 0; b < LAYER_UNITS; ++b) {
         const UnitKey& bump = key.combiners.units[b];
         if (!isBumpUnit(bump) || bump.bumpTarget != u) continue;
-        w.line("    offset += vec2(texel%d.x * uBumpMatrix.x + texel%d.y * uBumpMatrix.y, "
-               "texel%d.x * uBumpMatrix.z + texel%d.y * uBumpMatrix.w);",
-               b, b, b, b);
+        w.line("    offset += vec2(texel%d.x * uBumpMatrix[%d].x + texel%d.y * uBumpMatrix[%d].y, "
+               "texel%d.x * uBumpMatrix[%d].z + texel%d.y * uBumpMatrix[%d].w);",
+               b, b, b, b, b, b, b, b);
     }
     w.line("    coord = vTexCoord%d / vTexCoord%d.w;", u, u);
     w.line("    coord.xy += offset;");
@@ -152,7 +166,8 @@ void sourceName(std::uint8_t source, int u, char* out, std::size_t room) {
         case SRC_TEXTURE: std::snprintf(out, room, "texel%d", u); break;
         case SRC_CONSTANT: std::snprintf(out, room, "uEnvColor[%d]", u); break;
         case SRC_PRIMARY_COLOR: std::snprintf(out, room, "vColor"); break;
-        default: std::snprintf(out, room, "prev"); break;
+        case SRC_PREVIOUS: std::snprintf(out, room, "prev"); break;
+        default: std::snprintf(out, room, "texel%d", source - SRC_TEXTURE0); break;
     }
 }
 
@@ -200,7 +215,7 @@ void writeCombine(TextWriter& w, const UnitKey& k, int u) {
     writeFunction(w, k.rgbFunction, dot3rgba ? "rgba" : "rgb");
     if (!dot3rgba) writeFunction(w, k.alphaFunction, "a");
     const float rgb = scaleValue(k.rgbScale);
-    const float alpha = dot3rgba ? rgb : scaleValue(k.alphaScale);
+    const float alpha = scaleValue(k.alphaScale);
     if (rgb == 1.0f && alpha == 1.0f)
         w.line("    prev = clamp(combined, 0.0, 1.0);");
     else
@@ -258,8 +273,9 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     TextWriter w(out, room);
     writeHeader(w, dialect);
     w.line("uniform vec4 uEnvColor[%d];", LAYER_UNITS);
-    w.line("uniform vec4 uBumpMatrix;");
-    w.line("in vec4 vColor;");
+    w.line("uniform vec4 uBumpMatrix[%d];", LAYER_UNITS);
+    w.line("uniform vec4 uLodBias;");
+    w.line("%sin vec4 vColor;", key.flat ? "flat " : "");
     for (int u = 0; u < LAYER_UNITS; ++u) {
         if (!unitSamples(key, u)) continue;
         w.line("in vec4 vTexCoord%d;", u);
@@ -270,8 +286,10 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     w.line("    vec4 prev = vColor;");
     w.line("    vec4 combined = vec4(0.0), arg0 = vec4(0.0), arg1 = vec4(0.0), arg2 = vec4(0.0), coord;");
     w.line("    vec2 offset;");
+    // A unit's texel another unit reads where the unit is off: undefined in
+    // GL; black here.
     for (int u = 0; u < LAYER_UNITS; ++u)
-        if (unitEnabled(key, u)) w.line("    vec4 texel%d;", u);
+        w.line(unitEnabled(key, u) ? "    vec4 texel%d;" : "    vec4 texel%d = vec4(0.0, 0.0, 0.0, 1.0);", u);
     // Bump units first: their texels move the coordinates of other units.
     for (int u = 0; u < LAYER_UNITS; ++u)
         if (unitEnabled(key, u) && isBumpUnit(key.combiners.units[u])) writeSampling(w, key, u);

@@ -1,7 +1,7 @@
 // The shader layer's answers to the program's queries (the extension
 // string, limits, matrices, current values, errors) and the fixed state it
-// keeps without drawing differently (shade model, lights and material,
-// hints, polygon mode on ES).
+// keeps without drawing differently (lights and material, which no draw
+// reads while lighting is refused, hints, polygon mode on ES).
 #define EMBM_GL_NO_MACROS
 #include <cstdio>
 #include <cstring>
@@ -127,6 +127,7 @@ void EMBM_GLAPI layerGetBooleanv(GLenum pname, GLboolean* params) {
 
 void EMBM_GLAPI layerShadeModel(GLenum mode) {
     if (mode != GL_FLAT && mode != GL_SMOOTH) return recordError(GL_INVALID_ENUM);
+    if (layer.shadeModel != mode) layer.keyDirty = true;
     layer.shadeModel = mode;
 }
 
