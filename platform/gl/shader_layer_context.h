@@ -35,6 +35,7 @@ constexpr int LARGE_NAME_SLOTS = 256;  // live textures named TEXTURE_NAMES or m
 
 struct ClientArray {
     bool enabled = false;
+    bool normalized = false;  // integers map to [0, 1] or [-1, 1] (colours, normals)
     GLint size = 4;
     GLenum type = GL_FLOAT;
     GLsizei stride = 0;
@@ -95,6 +96,9 @@ struct LayerContext {
     bool inBegin = false;
     GLenum beginMode = 0;
     int vertexCount = 0;
+    // A line loop longer than the vertex store: drawn as a strip, closed at its end.
+    bool closeLoop = false;
+    Vertex loopFirst{};
     Vertex* vertices = nullptr;  // MAX_VERTICES, the primitive being sent
     Vertex* expanded = nullptr;  // 2 * MAX_VERTICES: quads as triangles, flat quad strips as quads
     GLuint vertexArrayObject = 0;
@@ -137,7 +141,23 @@ void flattenPrimitive(GLenum& mode, const Vertex*& vertices, int& count);
 // Texture units, enables and environments (shader_layer_units.cpp).
 void installUnitEntries();
 
+// Client arrays and long primitives (shader_layer_arrays.cpp).
+enum class ArrayKind { Vertex, Color, Normal, TexCoord };
+// glVertexPointer and its kin: the types and sizes GL takes for the kind
+// (else GL_INVALID_ENUM for the type, GL_INVALID_VALUE for size or stride).
+void takeArrayPointer(ClientArray& a, ArrayKind kind, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+// Element `i` of an array as floats; components past its size from `defaults`.
+void readArrayElement(const ClientArray& a, int i, float* out, int room, const float* defaults);
+// `count` (MAX_VERTICES) vertices of a primitive fill layer.vertices: draws
+// the complete part and moves what the rest of the primitive still needs to
+// the front; returns how many vertices are kept. A line loop goes on as a strip.
+int drawFullStore(GLenum& mode, int count);
+// After the last piece of a line loop drawn in pieces: its closing segment.
+void closeLineLoop(int count);
+
 // Draws (shader_layer_immediate.cpp).
+// One primitive of the layer's vertices, through the batch.
+void drawVertices(GLenum mode, const Vertex* vertices, int count);
 bool createStreamObjects();
 void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();

@@ -146,17 +146,19 @@ void EMBM_GLAPI layerBegin(GLenum mode) {
     layer.inBegin = true;
     layer.beginMode = mode;
     layer.vertexCount = 0;
+    layer.closeLoop = false;
 }
 
 void EMBM_GLAPI layerEnd() {
     if (!layer.inBegin) return recordError(GL_INVALID_OPERATION);  // no flush either: nothing was drawn
     layer.inBegin = false;
     draw(layer.beginMode, layer.vertices, layer.vertexCount);
+    closeLineLoop(layer.vertexCount);
 }
 
 void emitVertex(float x, float y, float z) {
     if (!layer.inBegin) return;  // outside glBegin/glEnd a vertex does nothing
-    if (layer.vertexCount == MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    if (layer.vertexCount == MAX_VERTICES) layer.vertexCount = drawFullStore(layer.beginMode, layer.vertexCount);
     currentVertex(layer.vertices[layer.vertexCount++], x, y, z, 1.0f);
 }
 
@@ -185,19 +187,17 @@ void EMBM_GLAPI layerDisableClientState(GLenum array) {
     else recordError(GL_INVALID_ENUM);
 }
 
-void setPointer(ClientArray& a, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    if (type != GL_FLOAT || size < 1 || size > 4 || stride < 0) return recordError(GL_INVALID_ENUM);
-    a.size = size;
-    a.type = type;
-    a.stride = stride;
-    a.pointer = pointer;
-}
-
 void EMBM_GLAPI layerVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    setPointer(layer.vertexArray, size, type, stride, pointer);
+    takeArrayPointer(layer.vertexArray, ArrayKind::Vertex, size, type, stride, pointer);
 }
 void EMBM_GLAPI layerTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    setPointer(layer.texcoordArray[layer.clientUnit], size, type, stride, pointer);
+    takeArrayPointer(layer.texcoordArray[layer.clientUnit], ArrayKind::TexCoord, size, type, stride, pointer);
+}
+void EMBM_GLAPI layerColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    takeArrayPointer(layer.colorArray, ArrayKind::Color, size, type, stride, pointer);
+}
+void EMBM_GLAPI layerNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer) {
+    takeArrayPointer(layer.normalArray, ArrayKind::Normal, 3, type, stride, pointer);
 }
 
 void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
@@ -211,23 +211,22 @@ void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
     }
 }
 
-// Reads element `i` of an array into `out` (unset components as GL fills them).
 void readElement(const ClientArray& a, int i, float* out, int room, const float* defaults) {
-    const GLsizei stride = a.stride ? a.stride : static_cast<GLsizei>(a.size * sizeof(float));
-    const float* p = reinterpret_cast<const float*>(static_cast<const char*>(a.pointer) + static_cast<std::size_t>(stride) * i);
-    for (int c = 0; c < room; ++c) out[c] = c < a.size ? p[c] : defaults[c];
+    readArrayElement(a, i, out, room, defaults);
 }
 
 void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
     if (layer.inBegin) return recordError(GL_INVALID_OPERATION);
     if (first < 0 || count < 0) return recordError(GL_INVALID_VALUE);
     if (!layer.vertexArray.enabled || !layer.vertexArray.pointer) return;
-    if (count > MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    layer.closeLoop = false;
+    int stored = 0;
     static const float POSITION_DEFAULT[4] = {0, 0, 0, 1};
     static const float TEXCOORD_DEFAULT[4] = {0, 0, 0, 1};
     static const float COLOR_DEFAULT[4] = {0, 0, 0, 1};
     for (GLsizei i = 0; i < count; ++i) {
-        Vertex& v = layer.vertices[i];
+        if (stored == MAX_VERTICES) stored = drawFullStore(mode, stored);
+        Vertex& v = layer.vertices[stored++];
         currentVertex(v, 0.0f, 0.0f, 0.0f, 1.0f);
         readElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
         if (layer.colorArray.enabled && layer.colorArray.pointer)
@@ -239,7 +238,8 @@ void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
             if (a.enabled && a.pointer) readElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
         }
     }
-    draw(mode, layer.vertices, count);
+    draw(mode, layer.vertices, stored);
+    closeLineLoop(stored);
 }
 
 // --- matrices ----------------------------------------------------------------
@@ -315,6 +315,8 @@ void sendUniforms(Program& p) {
 }
 
 }  // namespace
+
+void drawVertices(GLenum mode, const Vertex* vertices, int count) { draw(mode, vertices, count); }
 
 GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
                        const GLuint* addToIndices) {
@@ -435,6 +437,8 @@ void installImmediateEntries() {
     glTable.glMultiTexCoord3fvARB = &layerMultiTexCoord3fv;
     glTable.glVertexPointer = &layerVertexPointer;
     glTable.glTexCoordPointer = &layerTexCoordPointer;
+    glTable.glColorPointer = &layerColorPointer;
+    glTable.glNormalPointer = &layerNormalPointer;
     glTable.glEnableClientState = &layerEnableClientState;
     glTable.glDisableClientState = &layerDisableClientState;
     glTable.glDrawArrays = &layerDrawArrays;
