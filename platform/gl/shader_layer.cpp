@@ -108,6 +108,7 @@ bool installShaderLayer(ShaderDialect dialect) {
     layer.installed = true;
     buildPhaseVariants();
     reportUnbuiltPrograms();
+    layer.pendingError = GL_NO_ERROR;  // the pre-built draws' errors are not the program's
     clearDriverErrors();
     tableWithLayer = glTable;
     return true;
