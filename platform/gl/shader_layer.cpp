@@ -104,6 +104,7 @@ bool installShaderLayer(ShaderDialect dialect) {
     installImmediateEntries();
     installTextureEntries();
     installQueryEntries();
+    installListEntries();
     installFlushingEntries();
     layer.installed = true;
     buildPhaseVariants();

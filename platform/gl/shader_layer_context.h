@@ -198,6 +198,9 @@ void releaseTextureObjects(bool contextLost);
 // The phases' programs, built at install (shader_layer_variants.cpp).
 void buildPhaseVariants();
 
+// Display lists, refused (shader_layer_lists.cpp).
+void installListEntries();
+
 // Queries (shader_layer_queries.cpp).
 void installQueryEntries();
 void buildExtensionString();

@@ -363,6 +363,7 @@ bool prepareDraw() {
         bool built = false;
         layer.program = layer.programs.find(layer.key, layer.dialect, built);
         if (built) {
+            layer.programInUse = 0;  // the entry may have held a program deleted to make room
             ++layer.stats.programsBuilt;
             if (!layer.program->name) ++layer.stats.programsRejected;
         }

@@ -1,7 +1,8 @@
 // What the shader layer cannot draw is said, never lost in silence: a state
 // whose program the driver rejects answers its draws with a GL error and one
-// stderr line, install names the pre-built programs that failed, lighting
-// and fog are refused as a context without them refuses them; the program
+// stderr line, install names the pre-built programs that failed, lighting,
+// fog and the rest the layer does not draw are refused as a context without
+// them refuses them; the program
 // cache takes any number of states; and the answers GL gives (errors of the
 // client arrays, GL_COLOR_SUM, the bump units, per-unit bump matrices) are
 // those of Mesa's fixed pipeline. A re-install on the live context deletes
@@ -186,32 +187,67 @@ TEST_P(RejectedProgram, DrawsAnswerAnErrorAndOneLineSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Kinds, RejectedProgram, ::testing::Values(ContextKind::Core33, ContextKind::Es30),
                          [](const auto& info) { return info.param == ContextKind::Es30 ? "Es30" : "Core33"; });
 
-// --- lighting and fog ------------------------------------------------------------
+// --- what the layer does not draw ---------------------------------------------
 
-TEST(ShaderLayerRefusals, LightingAndFogAreRefusedOnceAloudAndTheDrawGoesOnUnlit) {
-    for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
-        KindContext c(kind, 4, 4);
-        REQUIRE_GL(c);
-        SCOPED_TRACE(contextKindName(kind));
-        for (GLenum cap : {GL_LIGHTING, GL_FOG}) {
+struct RefusedCap {
+    GLenum cap;
+    const char* said;  // a word of its line
+};
+
+const RefusedCap REFUSED_CAPS[] = {
+    {GL_LIGHTING, "lighting"},        {GL_FOG, "fog"},
+    {GL_TEXTURE_1D, "1-D and 3-D"},   {GL_TEXTURE_3D, "1-D and 3-D"},
+    {GL_LINE_STIPPLE, "stipples"},    {GL_POLYGON_STIPPLE, "stipples"},
+    {GL_POINT_SMOOTH, "smooth points"},
+};
+
+TEST(ShaderLayerRefusals, WhatIsNotDrawnIsRefusedOnceAloudAndTheDrawGoesOnWithout) {
+    for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30})
+        for (const RefusedCap& r : REFUSED_CAPS) {
+            KindContext c(kind, 4, 4);
+            REQUIRE_GL(c);
+            SCOPED_TRACE(std::string(contextKindName(kind)) + ", " + r.said);
             ::testing::internal::CaptureStderr();
             GLenum errors[2];
             for (GLenum& e : errors) {
-                gl().glEnable(cap);
+                gl().glEnable(r.cap);
                 e = gl().glGetError();
             }
             const std::string said = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(errors[0], static_cast<GLenum>(GL_INVALID_ENUM));
             EXPECT_EQ(errors[1], static_cast<GLenum>(GL_INVALID_ENUM));
-            EXPECT_EQ(gl().glIsEnabled(cap), GL_FALSE) << "a refused enable changes nothing";
+            EXPECT_EQ(gl().glIsEnabled(r.cap), GL_FALSE) << "a refused enable changes nothing";
             EXPECT_EQ(occurrences(said, "embm: shader layer:"), 1) << said;
-            EXPECT_NE(said.find(cap == GL_LIGHTING ? "lighting" : "fog"), std::string::npos) << said;
-            gl().glDisable(cap);
+            EXPECT_NE(said.find(r.said), std::string::npos) << said;
+            gl().glDisable(r.cap);
             EXPECT_EQ(gl().glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "disabling is always fine";
+            // The draw goes on as if the capability were off: unlit, unfogged.
+            gl().glColor4f(0.8f, 0.6f, 0.4f, 1.0f);
+            fullQuad();
+            EXPECT_EQ(centre(c), (std::vector<std::uint8_t>{204, 153, 102, 255}));
         }
-        gl().glColor4f(0.8f, 0.6f, 0.4f, 1.0f);
-        fullQuad();
-        EXPECT_EQ(centre(c), (std::vector<std::uint8_t>{204, 153, 102, 255}));
+}
+
+TEST(ShaderLayerRefusals, DisplayListsAreRefusedOnceAloud) {
+    for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
+        KindContext c(kind, 4, 4);
+        REQUIRE_GL(c);
+        SCOPED_TRACE(contextKindName(kind));
+        ::testing::internal::CaptureStderr();
+        const GLuint list = gl().glGenLists(1);
+        const GLenum genError = gl().glGetError();
+        gl().glNewList(1, GL_COMPILE);
+        const GLenum newError = gl().glGetError();
+        const GLuint lists[1] = {1};
+        gl().glCallLists(1, GL_UNSIGNED_INT, lists);
+        const GLenum callError = gl().glGetError();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(list, 0u);
+        EXPECT_EQ(genError, static_cast<GLenum>(GL_INVALID_OPERATION));
+        EXPECT_EQ(newError, static_cast<GLenum>(GL_INVALID_OPERATION));
+        EXPECT_EQ(callError, static_cast<GLenum>(GL_INVALID_OPERATION));
+        EXPECT_EQ(gl().glIsList(1), GL_FALSE);
+        EXPECT_EQ(occurrences(said, "display lists"), 1) << said;
     }
 }
 
