@@ -7,6 +7,7 @@
 
 #include "platform/gl/shader_layer_complaints.h"
 #include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 namespace shaderlayer {
 
@@ -105,6 +106,7 @@ bool installShaderLayer(ShaderDialect dialect) {
     installTextureEntries();
     installQueryEntries();
     installListEntries();
+    installLightingEntries();
     installFlushingEntries();
     layer.installed = true;
     buildPhaseVariants();

@@ -7,8 +7,6 @@ namespace shaderlayer {
 
 enum class Complaint {
     ProgramNotBuilt,  // the driver rejected a state's program: its draws are lost
-    Lighting,         // glEnable(GL_LIGHTING): drawn unlit
-    Fog,              // glEnable(GL_FOG): drawn without fog
     Texture1D3D,      // glEnable(GL_TEXTURE_1D or GL_TEXTURE_3D)
     Stipple,          // line and polygon stipples, smooth points
     DisplayLists,     // glNewList and the other list calls

@@ -13,7 +13,14 @@ namespace shaderlayer {
 
 namespace {
 
-void paint(Vertex& v, const float* color) { std::memcpy(v.color, color, sizeof v.color); }
+// The provoking vertex's colour, and with lighting its normal, which the
+// lit colour depends on too (exactly so for directional lights seen from
+// afar; a positional light or a local viewer depends on the position, which
+// stays).
+void paint(Vertex& v, const Vertex& provoking) {
+    std::memcpy(v.color, provoking.color, sizeof v.color);
+    if (layer.lighting) std::memcpy(v.normal, provoking.normal, sizeof v.normal);
+}
 
 }  // namespace
 
@@ -23,12 +30,11 @@ void flattenPrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
     switch (mode) {
         case GL_QUADS:
             for (int q = 0; q + 3 < count; q += 4) {
-                const float* c = v[q + 3].color;
-                for (int i = 0; i < 3; ++i) paint(v[q + i], c);
+                for (int i = 0; i < 3; ++i) paint(v[q + i], v[q + 3]);
             }
             break;
         case GL_POLYGON:
-            for (int i = 1; i < count; ++i) paint(v[i], v[0].color);
+            for (int i = 1; i < count; ++i) paint(v[i], v[0]);
             break;
         case GL_QUAD_STRIP: {
             // Each quad on its own, in the boundary order of a quad.
@@ -38,7 +44,7 @@ void flattenPrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
                 const int order[4] = {i, i + 1, i + 3, i + 2};
                 for (int k = 0; k < 4; ++k) {
                     out[written + k] = v[order[k]];
-                    paint(out[written + k], v[i + 3].color);
+                    paint(out[written + k], v[i + 3]);
                 }
                 written += 4;
             }

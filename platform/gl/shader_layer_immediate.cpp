@@ -211,10 +211,6 @@ void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
     }
 }
 
-void readElement(const ClientArray& a, int i, float* out, int room, const float* defaults) {
-    readArrayElement(a, i, out, room, defaults);
-}
-
 void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
     if (layer.inBegin) return recordError(GL_INVALID_OPERATION);
     if (first < 0 || count < 0) return recordError(GL_INVALID_VALUE);
@@ -228,14 +224,14 @@ void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
         if (stored == MAX_VERTICES) stored = drawFullStore(mode, stored);
         Vertex& v = layer.vertices[stored++];
         currentVertex(v, 0.0f, 0.0f, 0.0f, 1.0f);
-        readElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
+        readArrayElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
         if (layer.colorArray.enabled && layer.colorArray.pointer)
-            readElement(layer.colorArray, first + i, v.color, 4, COLOR_DEFAULT);
+            readArrayElement(layer.colorArray, first + i, v.color, 4, COLOR_DEFAULT);
         if (layer.normalArray.enabled && layer.normalArray.pointer)
-            readElement(layer.normalArray, first + i, v.normal, 3, POSITION_DEFAULT);
+            readArrayElement(layer.normalArray, first + i, v.normal, 3, POSITION_DEFAULT);
         for (int u = 0; u < LAYER_UNITS; ++u) {
             const ClientArray& a = layer.texcoordArray[u];
-            if (a.enabled && a.pointer) readElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
+            if (a.enabled && a.pointer) readArrayElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
         }
     }
     draw(mode, layer.vertices, stored);

@@ -7,6 +7,7 @@
 
 #include "platform/gl/shader_layer_complaints.h"
 #include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_lighting.h"
 #include "platform/gl/shader_layer_program_text.h"
 
 using namespace texenv;
@@ -56,9 +57,12 @@ void buildProgramKey(ProgramKey& key) {
     key.flat = layer.shadeModel == GL_FLAT ? 1 : 0;
     key.normalize = layer.normalize ? 1 : 0;
     key.rescaleNormal = layer.rescaleNormal && !layer.normalize ? 1 : 0;
+    lightingKey(key);
+    key.fog = layer.fog ? 1 : 0;
 }
 
 void sendStateUniforms(Program& p) {
+    sendLightingUniforms(p);
     if (p.texgenSerial == layer.texgenSerial) return;
     if (p.objectPlanes >= 0) glDriver.glUniform4fv(p.objectPlanes, 4 * LAYER_UNITS, &layer.objectPlane[0][0][0]);
     if (p.eyePlanes >= 0) glDriver.glUniform4fv(p.eyePlanes, 4 * LAYER_UNITS, &layer.eyePlane[0][0][0]);

@@ -72,6 +72,8 @@ bool ProgramCache::build(Program& p, ShaderDialect dialect) {
     p.objectPlanes = glDriver.glGetUniformLocation(program, "uObjectPlane");
     p.eyePlanes = glDriver.glGetUniformLocation(program, "uEyePlane");
     p.lodBias = glDriver.glGetUniformLocation(program, "uLodBias");
+    p.lights = glDriver.glGetUniformLocation(program, "uLight");
+    p.material = glDriver.glGetUniformLocation(program, "uMaterial");
     // Samplers name their units once; the caller binds its own program next.
     glDriver.glUseProgram(program);
     for (int u = 0; u < LAYER_UNITS; ++u) {

@@ -18,10 +18,10 @@ struct Program {
     ProgramKey key;
     GLuint name = 0;  // 0: the driver rejected it
     GLint modelview = -1, projection = -1, normalMatrix = -1, texMatrix = -1, envColor = -1, bumpMatrix = -1;
-    GLint objectPlanes = -1, eyePlanes = -1, lodBias = -1;
+    GLint objectPlanes = -1, eyePlanes = -1, lodBias = -1, lights = -1, material = -1;
     // The serials of the values last sent to this program.
     std::uint32_t modelviewSerial = 0, projectionSerial = 0, textureSerial = 0, envSerial = 0, bumpSerial = 0,
-                  texgenSerial = 0;
+                  texgenSerial = 0, lightSerial = 0;
     std::uint32_t lastUse = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gl/program_text_writer.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 using namespace texenv;
 
@@ -33,6 +34,17 @@ bool isBumpUnit(const UnitKey& k) {
 
 bool isCube(const UnitKey& k) { return k.target == TARGET_CUBE; }
 
+// The colours from the vertex stage: the primary colour, and with lighting
+// the back face's and the separate specular parts.
+void writeColourVaryings(TextWriter& w, const ProgramKey& key, const char* direction) {
+    const char* flat = key.flat ? "flat " : "";
+    w.line("%s%s vec4 vColor;", flat, direction);
+    if (!key.lit) return;
+    if (key.twoSide) w.line("%s%s vec4 vBackColor;", flat, direction);
+    if (key.separateSpecular) w.line("%s%s vec3 vSpecular;", flat, direction);
+    if (key.twoSide && key.separateSpecular) w.line("%s%s vec3 vBackSpecular;", flat, direction);
+}
+
 }  // namespace
 
 bool unitEnabled(const ProgramKey& key, int u) {
@@ -53,6 +65,10 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("uniform mat4 uTexMatrix[%d];", LAYER_UNITS);
     w.line("uniform vec4 uObjectPlane[%d];", 4 * LAYER_UNITS);
     w.line("uniform vec4 uEyePlane[%d];", 4 * LAYER_UNITS);
+    if (key.lit) {
+        w.line("uniform vec4 uLight[%d];", 6 * LAYER_LIGHTS);
+        w.line("uniform vec4 uMaterial[11];");
+    }
     w.line("in vec4 aPosition;");
     w.line("in vec4 aColor;");
     w.line("in vec3 aNormal;");
@@ -64,7 +80,8 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
         for (int c = 0; c < 4; ++c)
             anyGen = anyGen || (key.texgen[u][c] != GEN_OFF && key.texgen[u][c] < GEN_OBJECT_LINEAR);
     }
-    w.line("%sout vec4 vColor;", key.flat ? "flat " : "");
+    writeColourVaryings(w, key, "out");
+    if (key.fog) w.line("out float vFogDistance;");
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
     w.line("    gl_Position = uModelviewProjection * aPosition;");
@@ -76,6 +93,9 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     // clipped the same and the rest of the triangle comes out right.
     w.line("    if (abs(gl_Position.w) < 1.0e-3) gl_Position.w = gl_Position.w < 0.0 ? -1.0e-3 : 1.0e-3;");
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
+    writeLightingText(w, key);
+    // The fog's distance as Mesa takes it by default: the eye's depth.
+    if (key.fog) w.line("    vFogDistance = abs(eye.z);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");
         if (key.normalize)
@@ -165,7 +185,7 @@ void sourceName(std::uint8_t source, int u, char* out, std::size_t room) {
     switch (source) {
         case SRC_TEXTURE: std::snprintf(out, room, "texel%d", u); break;
         case SRC_CONSTANT: std::snprintf(out, room, "uEnvColor[%d]", u); break;
-        case SRC_PRIMARY_COLOR: std::snprintf(out, room, "vColor"); break;
+        case SRC_PRIMARY_COLOR: std::snprintf(out, room, "primary"); break;
         case SRC_PREVIOUS: std::snprintf(out, room, "prev"); break;
         default: std::snprintf(out, room, "texel%d", source - SRC_TEXTURE0); break;
     }
@@ -275,7 +295,8 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     w.line("uniform vec4 uEnvColor[%d];", LAYER_UNITS);
     w.line("uniform vec4 uBumpMatrix[%d];", LAYER_UNITS);
     w.line("uniform vec4 uLodBias;");
-    w.line("%sin vec4 vColor;", key.flat ? "flat " : "");
+    writeColourVaryings(w, key, "in");
+    if (key.fog) w.line("in float vFogDistance;");
     for (int u = 0; u < LAYER_UNITS; ++u) {
         if (!unitSamples(key, u)) continue;
         w.line("in vec4 vTexCoord%d;", u);
@@ -283,7 +304,11 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     }
     w.line("out vec4 fragColor;");
     w.line("void main() {");
-    w.line("    vec4 prev = vColor;");
+    if (key.lit && key.twoSide)
+        w.line("    vec4 primary = gl_FrontFacing ? vColor : vBackColor;");
+    else
+        w.line("    vec4 primary = vColor;");
+    w.line("    vec4 prev = primary;");
     w.line("    vec4 combined = vec4(0.0), arg0 = vec4(0.0), arg1 = vec4(0.0), arg2 = vec4(0.0), coord;");
     w.line("    vec2 offset;");
     // A unit's texel another unit reads where the unit is off: undefined in
@@ -303,6 +328,13 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
         else
             writeLegacy(w, k, key.layout[u], u);
     }
+    if (key.lit && key.separateSpecular) {
+        // The specular part is added after texturing.
+        w.line("    vec3 specular = %s;", key.twoSide ? "gl_FrontFacing ? vSpecular : vBackSpecular" : "vSpecular");
+        w.line("    prev.rgb = clamp(prev.rgb + specular, 0.0, 1.0);");
+    }
+    // GL's initial fog: GL_EXP, density 1, colour (0, 0, 0, 0).
+    if (key.fog) w.line("    prev.rgb *= clamp(exp(-vFogDistance), 0.0, 1.0);");
     w.line("    fragColor = prev;");
     w.line("}");
     return w.finish();

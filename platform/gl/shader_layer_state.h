@@ -26,6 +26,11 @@ struct ProgramKey {
     std::uint8_t normalize;               // GL_NORMALIZE
     std::uint8_t rescaleNormal;           // GL_RESCALE_NORMAL (without GL_NORMALIZE)
     std::uint8_t lodBiased;               // units with a GL_TEXTURE_LOD_BIAS, a bit each
+    // Lighting: the enabled lights, those of them positional and spots, a
+    // bit each; and the model's switches (all 0 with lighting off).
+    std::uint8_t lit, lights, positionalLights, spotLights;
+    std::uint8_t colorMaterial, twoSide, localViewer, separateSpecular;
+    std::uint8_t fog;  // GL_FOG with GL's initial parameters (no call sets others)
 };
 
 bool operator==(const ProgramKey& a, const ProgramKey& b);

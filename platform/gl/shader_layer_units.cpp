@@ -64,19 +64,11 @@ bool isFixedOnlyCap(GLenum cap) {
            cap == GL_LINE_STIPPLE || cap == GL_POLYGON_STIPPLE || cap == GL_COLOR_SUM;
 }
 
-// Lighting, fog, 1-D and 3-D textures, stipples and smooth points are not
+// 1-D and 3-D textures, stipples and smooth points are not
 // drawn: enabling them is refused as a context without them refuses it, and
 // said once, so that nothing is drawn otherwise than the program believes.
+// (Lighting and fog are drawn.)
 bool refusedCap(GLenum cap) {
-    if (cap == GL_LIGHTING) {
-        complainOnce(Complaint::Lighting,
-                     "lighting is not drawn; glEnable(GL_LIGHTING) refused with GL_INVALID_ENUM, drawn unlit");
-        return true;
-    }
-    if (cap == GL_FOG) {
-        complainOnce(Complaint::Fog, "fog is not drawn; glEnable(GL_FOG) refused with GL_INVALID_ENUM, drawn without fog");
-        return true;
-    }
     if (cap == GL_TEXTURE_1D || cap == GL_TEXTURE_3D) {
         complainOnce(Complaint::Texture1D3D,
                      "1-D and 3-D textures are not drawn; glEnable refused with GL_INVALID_ENUM, the unit stays as it was");

@@ -3,7 +3,7 @@
 // compatibility context: flat shading, linear texgen, DOT3_RGBA's alpha,
 // incomplete textures, proxy targets, other units' texels as combine
 // sources, the LOD bias, the normal's rescaling, client arrays of other
-// types and primitives longer than the layer's vertex store. The same calls
+// types, primitives longer than the layer's vertex store, and lighting. The same calls
 // must give the same pictures, within a few levels and a few edge pixels.
 #include <gtest/gtest.h>
 
@@ -227,6 +227,128 @@ struct Case {
     const char* name;
     std::function<void()> draw;
 };
+
+// Lights: 0 directional and white, 1 a positional spot of its own colour with
+// attenuation; a shiny material.
+void twoLights() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat direction[4] = {-0.4f, 0.5f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    const GLfloat ambient[4] = {0.05f, 0.05f, 0.1f, 1.0f}, diffuse[4] = {0.9f, 0.4f, 0.2f, 1.0f},
+                  specular[4] = {0.5f, 1.0f, 0.5f, 1.0f}, position[4] = {1.5f, -1.0f, 1.0f, 1.0f},
+                  spotDirection[3] = {-0.5f, 0.3f, -1.0f}, exponent = 6.0f, cutoff = 40.0f, linear = 0.3f;
+    glTranslatef(0.2f, 0.0f, -1.0f);  // the light's position and direction are taken under this modelview
+    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT1, GL_POSITION, position);
+    glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, spotDirection);
+    glLightfv(GL_LIGHT1, GL_SPOT_EXPONENT, &exponent);
+    glLightfv(GL_LIGHT1, GL_SPOT_CUTOFF, &cutoff);
+    glLightfv(GL_LIGHT1, GL_LINEAR_ATTENUATION, &linear);
+    const GLfloat matSpecular[4] = {0.8f, 0.8f, 0.8f, 1.0f}, shininess = 20.0f, emission[4] = {0.05f, 0.0f, 0.1f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, matSpecular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, &shininess);
+    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHTING);
+}
+
+void litSphere(const std::function<void()>& setUp) {
+    clear();
+    glEnable(GL_DEPTH_TEST);
+    twoLights();
+    setUp();
+    perspectiveView(25.0f);
+    drawUnitSphere(24, 24);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void addLightingCases(std::vector<Case>& all) {
+    all.push_back({"lighting as the program sets it up, one directional light", [] {
+                       clear();
+                       glEnable(GL_DEPTH_TEST);
+                       const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f},
+                                     position[4] = {0.0f, 0.0f, 1.0f, 0.0f}, white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+                       glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+                       glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+                       glLightfv(GL_LIGHT0, GL_POSITION, position);
+                       glEnable(GL_LIGHT0);
+                       glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+                       glEnable(GL_LIGHTING);
+                       perspectiveView(10.0f);
+                       drawUnitSphere(24, 24);
+                       glDisable(GL_LIGHTING);
+                       glDisable(GL_DEPTH_TEST);
+                   }});
+    all.push_back({"lighting: a directional light and a positional spot, shiny", [] { litSphere([] {}); }});
+    all.push_back({"lighting: colour material, local viewer, normalized", [] {
+                       litSphere([] {
+                           const GLfloat local = 1.0f;
+                           glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+                           glEnable(GL_COLOR_MATERIAL);
+                           glEnable(GL_NORMALIZE);
+                           glColor4f(0.3f, 0.8f, 0.6f, 0.7f);
+                       });
+                       glDisable(GL_COLOR_MATERIAL);
+                       glDisable(GL_NORMALIZE);
+                       glColor4f(1, 1, 1, 1);
+                   }});
+    all.push_back({"lighting: separate specular over a modulated texture", [] {
+                       litSphere([] {
+                           const GLfloat separate = static_cast<GLfloat>(GL_SEPARATE_SPECULAR_COLOR);
+                           glLightModelfv(GL_LIGHT_MODEL_COLOR_CONTROL, &separate);
+                           glEnable(GL_TEXTURE_2D);
+                           texture2D(32, 13.5f);
+                       });
+                       glDisable(GL_TEXTURE_2D);
+                   }});
+    all.push_back({"lighting: two sides, the back of a quad lit with its own material", [] {
+                       clear();
+                       twoLights();
+                       const GLfloat twoSide = 1.0f, back[4] = {0.2f, 0.9f, 0.3f, 1.0f};
+                       glLightModelfv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
+                       glMaterialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, back);
+                       perspectiveView(0.0f);
+                       // Two quads facing the viewer with normals away: the front one is
+                       // wound clockwise, so its back is seen; the other counter-clockwise.
+                       glNormal3f(0.3f, 0.2f, -1.0f);
+                       glBegin(GL_QUADS);
+                       glVertex3f(-1.2f, -0.8f, 0.0f);
+                       glVertex3f(-1.2f, 0.8f, 0.0f);
+                       glVertex3f(-0.1f, 0.8f, 0.0f);
+                       glVertex3f(-0.1f, -0.8f, 0.0f);
+                       glNormal3f(-0.3f, 0.2f, 1.0f);
+                       glVertex3f(0.1f, -0.8f, 0.0f);
+                       glVertex3f(1.2f, -0.8f, 0.0f);
+                       glVertex3f(1.2f, 0.8f, 0.0f);
+                       glVertex3f(0.1f, 0.8f, 0.0f);
+                       glEnd();
+                       glDisable(GL_LIGHTING);
+                   }});
+    all.push_back({"fog as GL starts it, over a lit textured sphere and a quad going far", [] {
+                       litSphere([] {
+                           glEnable(GL_FOG);
+                           glEnable(GL_TEXTURE_2D);
+                           texture2D(32, 14.5f);
+                       });
+                       glEnable(GL_FOG);
+                       glEnable(GL_DEPTH_TEST);
+                       glColor4f(0.9f, 0.8f, 0.3f, 1.0f);
+                       drawQuad(Vector3(-3, -1.2f, 2), Vector3(0, 1, 0), Vector3(6, 0, 0), Vector3(0, 0, -5));
+                       glDisable(GL_FOG);
+                       glDisable(GL_TEXTURE_2D);
+                       glDisable(GL_DEPTH_TEST);
+                       glColor4f(1, 1, 1, 1);
+                   }});
+    all.push_back({"lighting: flat shading of a lit sphere", [] {
+                       litSphere([] { glShadeModel(GL_FLAT); });
+                       glShadeModel(GL_SMOOTH);
+                   }});
+}
 
 std::vector<Case> allCases() {
     std::vector<Case> all = {
@@ -457,6 +579,7 @@ void addArrayCases(std::vector<Case>& all) {
 std::vector<Case> cases() {
     std::vector<Case> all = allCases();
     addArrayCases(all);
+    addLightingCases(all);
     return all;
 }
 

@@ -1,8 +1,8 @@
 // What the shader layer cannot draw is said, never lost in silence: a state
 // whose program the driver rejects answers its draws with a GL error and one
-// stderr line, install names the pre-built programs that failed, lighting,
-// fog and the rest the layer does not draw are refused as a context without
-// them refuses them; the program
+// stderr line, install names the pre-built programs that failed, what the
+// layer does not draw (1-D and 3-D textures, stipples, display lists) is
+// refused as a context without it refuses it; the program
 // cache takes any number of states; and the answers GL gives (errors of the
 // client arrays, GL_COLOR_SUM, the bump units, per-unit bump matrices) are
 // those of Mesa's fixed pipeline. A re-install on the live context deletes
@@ -195,7 +195,6 @@ struct RefusedCap {
 };
 
 const RefusedCap REFUSED_CAPS[] = {
-    {GL_LIGHTING, "lighting"},        {GL_FOG, "fog"},
     {GL_TEXTURE_1D, "1-D and 3-D"},   {GL_TEXTURE_3D, "1-D and 3-D"},
     {GL_LINE_STIPPLE, "stipples"},    {GL_POLYGON_STIPPLE, "stipples"},
     {GL_POINT_SMOOTH, "smooth points"},
@@ -221,7 +220,7 @@ TEST(ShaderLayerRefusals, WhatIsNotDrawnIsRefusedOnceAloudAndTheDrawGoesOnWithou
             EXPECT_NE(said.find(r.said), std::string::npos) << said;
             gl().glDisable(r.cap);
             EXPECT_EQ(gl().glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "disabling is always fine";
-            // The draw goes on as if the capability were off: unlit, unfogged.
+            // The draw goes on as if the capability were off.
             gl().glColor4f(0.8f, 0.6f, 0.4f, 1.0f);
             fullQuad();
             EXPECT_EQ(centre(c), (std::vector<std::uint8_t>{204, 153, 102, 255}));
