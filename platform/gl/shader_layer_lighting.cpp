@@ -159,6 +159,14 @@ void EMBM_GLAPI layerLightModelfv(GLenum pname, const GLfloat* params) {
 
 }  // namespace
 
+void takeColourIntoMaterial() {
+    for (int side = 0; side < 2; ++side) {
+        std::memcpy(lit.material[5 * side], layer.color, 4 * sizeof(float));
+        std::memcpy(lit.material[5 * side + 1], layer.color, 4 * sizeof(float));
+    }
+    changed(false);
+}
+
 void lightingKey(ProgramKey& key) {
     if (!layer.lighting) return;
     key.lit = 1;

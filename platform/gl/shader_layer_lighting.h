@@ -24,6 +24,9 @@ void sendLightingUniforms(Program& p);
 // Lighting of the vertex into vColor (and vBackColor, vSpecular as the key
 // asks), from `eye` and the eye-space normal `n`.
 void writeLightingText(ProgramTextWriter& w, const ProgramKey& key);
+// GL_COLOR_MATERIAL switched: the material takes the current colour, as it
+// tracked it while on (GL's default: ambient and diffuse of both faces).
+void takeColourIntoMaterial();
 // The fixed state at install: GL's initial lights and materials; the entries.
 void installLightingEntries();
 

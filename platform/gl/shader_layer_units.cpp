@@ -6,6 +6,7 @@
 
 #include "platform/gl/shader_layer_complaints.h"
 #include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 using namespace texenv;
 
@@ -88,6 +89,7 @@ void setCap(GLenum cap, bool on) {
         if (*flag != on) {
             *flag = on;
             stateChanged();
+            if (cap == GL_COLOR_MATERIAL) takeColourIntoMaterial();
         }
         return;
     }

@@ -293,9 +293,17 @@ void addLightingCases(std::vector<Case>& all) {
                            glEnable(GL_NORMALIZE);
                            glColor4f(0.3f, 0.8f, 0.6f, 0.7f);
                        });
+                       // Off again, the material keeps the colour it tracked.
                        glDisable(GL_COLOR_MATERIAL);
-                       glDisable(GL_NORMALIZE);
                        glColor4f(1, 1, 1, 1);
+                       glEnable(GL_LIGHTING);
+                       glEnable(GL_DEPTH_TEST);
+                       glTranslatef(0.9f, 0.5f, 0.5f);
+                       glScalef(0.4f, 0.4f, 0.4f);
+                       drawUnitSphere(16, 16);
+                       glDisable(GL_LIGHTING);
+                       glDisable(GL_DEPTH_TEST);
+                       glDisable(GL_NORMALIZE);
                    }});
     all.push_back({"lighting: separate specular over a modulated texture", [] {
                        litSphere([] {

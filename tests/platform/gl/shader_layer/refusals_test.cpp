@@ -301,15 +301,17 @@ TEST(ShaderLayerAnswers, ClientArrayErrorsAreTheFixedPipelines) {
     }
 }
 
-TEST(ShaderLayerAnswers, ColourSumAndCrossbarSourcesAreAnswered) {
+TEST(ShaderLayerAnswers, EnablesCrossbarSourcesAndTheLodBiasAreAnswered) {
     for (ContextKind kind : {ContextKind::Compatibility, ContextKind::Core33, ContextKind::Es30}) {
         KindContext c(kind, 4, 4);
         if (!c.ok()) SKIP_WITHOUT_GL(c.error());
         SCOPED_TRACE(contextKindName(kind));
-        gl().glEnable(GL_COLOR_SUM);
-        EXPECT_EQ(gl().glIsEnabled(GL_COLOR_SUM), GL_TRUE);
-        gl().glDisable(GL_COLOR_SUM);
-        EXPECT_EQ(gl().glIsEnabled(GL_COLOR_SUM), GL_FALSE);
+        for (GLenum cap : {GL_COLOR_SUM, GL_LIGHTING, GL_FOG, GL_NORMALIZE, GL_COLOR_MATERIAL}) {
+            gl().glEnable(cap);
+            EXPECT_EQ(gl().glIsEnabled(cap), GL_TRUE) << "capability 0x" << std::hex << cap;
+            gl().glDisable(cap);
+            EXPECT_EQ(gl().glIsEnabled(cap), GL_FALSE) << "capability 0x" << std::hex << cap;
+        }
         gl().glActiveTextureARB(GL_TEXTURE1);
         gl().glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_TEXTURE3);
         gl().glTexEnvf(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, -1.5f);
