@@ -21,7 +21,7 @@ int elementCount(const std::string& fn, const GLCall& call) {
         {"glLightModelfv", 4},        {"glLightfv", 4},
         {"glMaterialfv", 4},          {"glTexEnvfv", 4},
         {"glTexEnviv", 4},            {"glTexBumpParameterfvATI", 4},
-        {"glTexBumpParameterivATI", 4}, {"glMultiTexCoord1fvARB", 1},
+        {"glTexBumpParameterivATI", 4}, {"glMultiTexCoord1fvARB", 1}, {"glTexGenfv", 4},
         {"glMultiTexCoord2fvARB", 2}, {"glMultiTexCoord3fvARB", 3},
         {"glProgramLocalParameter4fvARB", 4}, {"glProgramEnvParameter4fvARB", 4},
     };

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gl/shader_layer_complaints.h"
 #include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 namespace shaderlayer {
 
@@ -20,13 +22,21 @@ namespace {
 GLTable tableBefore;     // the table the layer was put in front of
 GLTable tableWithLayer;  // and the table with the layer in it
 
-// Forgets the layer's state and GL objects (which belong to the context and
-// go with it). The table is given back only while it still holds the layer:
+// Forgets the layer's state and GL objects: deleted while `contextLive`
+// (the context is current and still the layer's), else left to go with their
+// context. The table is given back only while it still holds the layer:
 // after a new load it holds the new context's entries, which stay.
-void forget() {
-    layer.programs.clear(true);
-    releaseStreamObjects(true);
-    if (layer.installed && std::memcmp(&glTable, &tableWithLayer, sizeof glTable) == 0) glTable = tableBefore;
+void forget(bool contextLive) {
+    const bool tableHoldsLayer = layer.installed && std::memcmp(&glTable, &tableWithLayer, sizeof glTable) == 0;
+    const bool lost = !(contextLive && tableHoldsLayer);
+    if (!lost) {
+        flushBatch();
+        glDriver.glUseProgram(0);
+    }
+    layer.programs.clear(lost);
+    releaseStreamObjects(lost);
+    releaseTextureObjects(lost);
+    if (tableHoldsLayer) glTable = tableBefore;
     layer.installed = false;
 }
 
@@ -56,7 +66,9 @@ void clearDriverErrors() {
 using namespace shaderlayer;
 
 bool installShaderLayer(ShaderDialect dialect) {
-    forget();
+    // Installed again without a new load: the same context, still current.
+    forget(true);
+    resetComplaints();
     if (!driverHasEntries()) return false;
     clearDriverErrors();
     layer.~LayerContext();
@@ -93,15 +105,19 @@ bool installShaderLayer(ShaderDialect dialect) {
     installImmediateEntries();
     installTextureEntries();
     installQueryEntries();
+    installListEntries();
+    installLightingEntries();
     installFlushingEntries();
     layer.installed = true;
     buildPhaseVariants();
+    reportUnbuiltPrograms();
+    layer.pendingError = GL_NO_ERROR;  // the pre-built draws' errors are not the program's
     clearDriverErrors();
     tableWithLayer = glTable;
     return true;
 }
 
-void releaseShaderLayer() { forget(); }
+void releaseShaderLayer() { forget(false); }
 
 bool shaderLayerInstalled() { return layer.installed; }
 

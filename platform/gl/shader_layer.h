@@ -7,9 +7,13 @@
 // with GLSL 3.30 core or GLSL ES 3.00 programs through glDriver, one program
 // per distinct state, built on first use and cached.
 //
-// What it does not carry: display lists, 1-D and 3-D textures, lighting (the
-// state is kept and answered; no phase lights), fog, glPolygonMode other than
-// GL_FILL on OpenGL ES, and glGetTexImage on OpenGL ES.
+// Lighting is drawn per vertex as GL defines it, fog with GL's initial
+// parameters (the table has no call to set others). What it does not carry
+// is refused aloud (a GL error, and one stderr line per kind): display
+// lists, 1-D and 3-D textures, stipples and smooth points. A state whose
+// program the driver rejects answers its draws with GL_INVALID_OPERATION.
+// Not carried either: glPolygonMode other than GL_FILL on OpenGL ES, and the
+// secondary colour (GL_COLOR_SUM adds black, as no call sets another).
 #pragma once
 
 enum class ShaderDialect { Glsl330, Essl300 };

@@ -22,12 +22,20 @@ struct TextureInfo {
     std::uint8_t generateMipmap = 0;  // GL_GENERATE_MIPMAP_SGIS
     std::uint8_t cubeFaces = 0;       // faces whose level 0 is specified
     std::uint16_t width = 0, height = 0;  // of level 0 (ES 3.0 cannot be asked)
+    // Completeness as GL defines it: the levels specified, per cube face (a
+    // 2-D texture uses face 0), with the size of each level.
+    std::uint16_t faceLevels[6] = {};
+    std::uint16_t levelWidth[16] = {}, levelHeight[16] = {};
+    std::uint8_t mipmapFilter = 1;  // the minifying filter reads mipmaps (GL's default does)
+    std::uint8_t baseLevel = 0;
+    std::uint16_t maxLevel = 1000;
 };
 constexpr GLuint TEXTURE_NAMES = 4096;
 constexpr int LARGE_NAME_SLOTS = 256;  // live textures named TEXTURE_NAMES or more
 
 struct ClientArray {
     bool enabled = false;
+    bool normalized = false;  // integers map to [0, 1] or [-1, 1] (colours, normals)
     GLint size = 4;
     GLenum type = GL_FLOAT;
     GLsizei stride = 0;
@@ -59,20 +67,25 @@ struct LayerContext {
     bool texgenEnabled[LAYER_UNITS][4] = {};
     GLuint bound2D[LAYER_UNITS] = {};
     GLuint boundCube[LAYER_UNITS] = {};
-    float bumpMatrix[4] = {1, 0, 0, 1};
+    float bumpMatrix[LAYER_UNITS][4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
+    // Texgen planes per unit and coordinate; eye planes as the modelview
+    // at glTexGen made them.
+    float objectPlane[LAYER_UNITS][4][4] = {};
+    float eyePlane[LAYER_UNITS][4][4] = {};
+    float lodBias[LAYER_UNITS] = {};  // GL_TEXTURE_FILTER_CONTROL's GL_TEXTURE_LOD_BIAS
     TextureInfo textures[TEXTURE_NAMES];
     GLuint largeNames[LARGE_NAME_SLOTS] = {};  // 0: a free slot
     TextureInfo largeTextures[LARGE_NAME_SLOTS];
 
     // Other fixed state kept and answered.
     bool lighting = false, normalize = false, rescaleNormal = false, colorMaterial = false, alphaTest = false,
-         fog = false;
+         fog = false, colorSum = false;
     bool lights[8] = {};
     GLenum shadeModel = GL_SMOOTH;
     GLenum polygonMode[2] = {GL_FILL, GL_FILL};
 
     // Serials of uniform values, bumped at every change.
-    std::uint32_t envSerial = 1, bumpSerial = 1;
+    std::uint32_t envSerial = 1, bumpSerial = 1, texgenSerial = 1;
     bool keyDirty = true;
     ProgramKey key{};
     Program* program = nullptr;
@@ -83,8 +96,11 @@ struct LayerContext {
     bool inBegin = false;
     GLenum beginMode = 0;
     int vertexCount = 0;
+    // A line loop longer than the vertex store: drawn as a strip, closed at its end.
+    bool closeLoop = false;
+    Vertex loopFirst{};
     Vertex* vertices = nullptr;  // MAX_VERTICES, the primitive being sent
-    Vertex* expanded = nullptr;  // MAX_VERTICES * 3 / 2, quads as triangles
+    Vertex* expanded = nullptr;  // 2 * MAX_VERTICES: quads as triangles, flat quad strips as quads
     GLuint vertexArrayObject = 0;
     GLuint streamBuffer = 0;
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
@@ -109,11 +125,39 @@ extern LayerContext layer;
 
 void recordError(GLenum error);
 
+// Program keys and the uniforms of the state (shader_layer_key.cpp).
+void buildProgramKey(ProgramKey& key);
+void sendStateUniforms(Program& p);
+// A draw whose state has no program: GL_INVALID_OPERATION, and said once.
+bool refuseDraw();
+// After the programs built ahead of use: one line naming those the driver
+// rejected, if any; returns how many.
+int reportUnbuiltPrograms();
+// The flat shade model's colours for primitives whose provoking vertex the
+// triangles they become would lose (quads, quad strips, polygons): written
+// as separate triangles into `layer.expanded` (shader_layer_flat.cpp).
+void flattenPrimitive(GLenum& mode, const Vertex*& vertices, int& count);
+
 // Texture units, enables and environments (shader_layer_units.cpp).
-texenv::FormatClass formatOfUnit(int unit);
 void installUnitEntries();
 
+// Client arrays and long primitives (shader_layer_arrays.cpp).
+enum class ArrayKind { Vertex, Color, Normal, TexCoord };
+// glVertexPointer and its kin: the types and sizes GL takes for the kind
+// (else GL_INVALID_ENUM for the type, GL_INVALID_VALUE for size or stride).
+void takeArrayPointer(ClientArray& a, ArrayKind kind, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+// Element `i` of an array as floats; components past its size from `defaults`.
+void readArrayElement(const ClientArray& a, int i, float* out, int room, const float* defaults);
+// `count` (MAX_VERTICES) vertices of a primitive fill layer.vertices: draws
+// the complete part and moves what the rest of the primitive still needs to
+// the front; returns how many vertices are kept. A line loop goes on as a strip.
+int drawFullStore(GLenum& mode, int count);
+// After the last piece of a line loop drawn in pieces: its closing segment.
+void closeLineLoop(int count);
+
 // Draws (shader_layer_immediate.cpp).
+// One primitive of the layer's vertices, through the batch.
+void drawVertices(GLenum mode, const Vertex* vertices, int count);
 bool createStreamObjects();
 void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();
@@ -146,9 +190,16 @@ void installTextureEntries();
 TextureInfo* textureInfo(GLuint name);
 // After glDeleteTextures: the name's record is free again.
 void forgetTexture(GLuint name);
+// True when texture `name` is complete for `target` (TARGET_2D, TARGET_CUBE).
+bool textureComplete(GLuint name, std::uint8_t target);
+// Deletes (or, with `contextLost`, forgets) the framebuffer glGetTexImage reads through.
+void releaseTextureObjects(bool contextLost);
 
 // The phases' programs, built at install (shader_layer_variants.cpp).
 void buildPhaseVariants();
+
+// Display lists, refused (shader_layer_lists.cpp).
+void installListEntries();
 
 // Queries (shader_layer_queries.cpp).
 void installQueryEntries();

@@ -19,7 +19,7 @@ namespace shaderlayer {
 namespace {
 
 constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
-constexpr int EXPANDED_VERTICES = MAX_VERTICES / 2 * 3;
+constexpr int EXPANDED_VERTICES = MAX_VERTICES * 2;  // quads as triangles, flat quad strips as quads
 
 // --- current attributes ------------------------------------------------------
 
@@ -127,6 +127,7 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
 
 void draw(GLenum mode, const Vertex* vertices, int count) {
     if (count <= 0) return;
+    flattenPrimitive(mode, vertices, count);
     if (appendToBatch(mode, vertices, count)) return;
     flushBatch();
     if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
@@ -145,17 +146,19 @@ void EMBM_GLAPI layerBegin(GLenum mode) {
     layer.inBegin = true;
     layer.beginMode = mode;
     layer.vertexCount = 0;
+    layer.closeLoop = false;
 }
 
 void EMBM_GLAPI layerEnd() {
     if (!layer.inBegin) return recordError(GL_INVALID_OPERATION);  // no flush either: nothing was drawn
     layer.inBegin = false;
     draw(layer.beginMode, layer.vertices, layer.vertexCount);
+    closeLineLoop(layer.vertexCount);
 }
 
 void emitVertex(float x, float y, float z) {
     if (!layer.inBegin) return;  // outside glBegin/glEnd a vertex does nothing
-    if (layer.vertexCount == MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    if (layer.vertexCount == MAX_VERTICES) layer.vertexCount = drawFullStore(layer.beginMode, layer.vertexCount);
     currentVertex(layer.vertices[layer.vertexCount++], x, y, z, 1.0f);
 }
 
@@ -184,19 +187,17 @@ void EMBM_GLAPI layerDisableClientState(GLenum array) {
     else recordError(GL_INVALID_ENUM);
 }
 
-void setPointer(ClientArray& a, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    if (type != GL_FLOAT || size < 1 || size > 4 || stride < 0) return recordError(GL_INVALID_ENUM);
-    a.size = size;
-    a.type = type;
-    a.stride = stride;
-    a.pointer = pointer;
-}
-
 void EMBM_GLAPI layerVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    setPointer(layer.vertexArray, size, type, stride, pointer);
+    takeArrayPointer(layer.vertexArray, ArrayKind::Vertex, size, type, stride, pointer);
 }
 void EMBM_GLAPI layerTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    setPointer(layer.texcoordArray[layer.clientUnit], size, type, stride, pointer);
+    takeArrayPointer(layer.texcoordArray[layer.clientUnit], ArrayKind::TexCoord, size, type, stride, pointer);
+}
+void EMBM_GLAPI layerColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+    takeArrayPointer(layer.colorArray, ArrayKind::Color, size, type, stride, pointer);
+}
+void EMBM_GLAPI layerNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer) {
+    takeArrayPointer(layer.normalArray, ArrayKind::Normal, 3, type, stride, pointer);
 }
 
 void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
@@ -210,35 +211,31 @@ void EMBM_GLAPI layerGetPointerv(GLenum pname, GLvoid** params) {
     }
 }
 
-// Reads element `i` of an array into `out` (unset components as GL fills them).
-void readElement(const ClientArray& a, int i, float* out, int room, const float* defaults) {
-    const GLsizei stride = a.stride ? a.stride : static_cast<GLsizei>(a.size * sizeof(float));
-    const float* p = reinterpret_cast<const float*>(static_cast<const char*>(a.pointer) + static_cast<std::size_t>(stride) * i);
-    for (int c = 0; c < room; ++c) out[c] = c < a.size ? p[c] : defaults[c];
-}
-
 void EMBM_GLAPI layerDrawArrays(GLenum mode, GLint first, GLsizei count) {
     if (layer.inBegin) return recordError(GL_INVALID_OPERATION);
     if (first < 0 || count < 0) return recordError(GL_INVALID_VALUE);
     if (!layer.vertexArray.enabled || !layer.vertexArray.pointer) return;
-    if (count > MAX_VERTICES) return recordError(GL_OUT_OF_MEMORY);
+    layer.closeLoop = false;
+    int stored = 0;
     static const float POSITION_DEFAULT[4] = {0, 0, 0, 1};
     static const float TEXCOORD_DEFAULT[4] = {0, 0, 0, 1};
     static const float COLOR_DEFAULT[4] = {0, 0, 0, 1};
     for (GLsizei i = 0; i < count; ++i) {
-        Vertex& v = layer.vertices[i];
+        if (stored == MAX_VERTICES) stored = drawFullStore(mode, stored);
+        Vertex& v = layer.vertices[stored++];
         currentVertex(v, 0.0f, 0.0f, 0.0f, 1.0f);
-        readElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
+        readArrayElement(layer.vertexArray, first + i, v.position, 4, POSITION_DEFAULT);
         if (layer.colorArray.enabled && layer.colorArray.pointer)
-            readElement(layer.colorArray, first + i, v.color, 4, COLOR_DEFAULT);
+            readArrayElement(layer.colorArray, first + i, v.color, 4, COLOR_DEFAULT);
         if (layer.normalArray.enabled && layer.normalArray.pointer)
-            readElement(layer.normalArray, first + i, v.normal, 3, POSITION_DEFAULT);
+            readArrayElement(layer.normalArray, first + i, v.normal, 3, POSITION_DEFAULT);
         for (int u = 0; u < LAYER_UNITS; ++u) {
             const ClientArray& a = layer.texcoordArray[u];
-            if (a.enabled && a.pointer) readElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
+            if (a.enabled && a.pointer) readArrayElement(a, first + i, v.texcoord[u], 4, TEXCOORD_DEFAULT);
         }
     }
-    draw(mode, layer.vertices, count);
+    draw(mode, layer.vertices, stored);
+    closeLineLoop(stored);
 }
 
 // --- matrices ----------------------------------------------------------------
@@ -276,23 +273,7 @@ void EMBM_GLAPI layerPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear,
 
 // --- the program of a draw ---------------------------------------------------
 
-void buildKey() {
-    using namespace texenv;
-    ProgramKey& key = layer.key;
-    std::memset(&key, 0, sizeof key);
-    FormatClass formats[MAX_UNITS] = {};
-    for (int u = 0; u < LAYER_UNITS; ++u) formats[u] = formatOfUnit(u);
-    unsigned formatMask = 0;
-    key.combiners = makeSetupKey(layer.units, LAYER_UNITS, formats, formatMask);
-    for (int u = 0; u < LAYER_UNITS; ++u) {
-        if (!unitEnabled(key, u)) continue;
-        const GLuint name = key.combiners.units[u].target == TARGET_CUBE ? layer.boundCube[u] : layer.bound2D[u];
-        const TextureInfo* info = textureInfo(name);
-        key.layout[u] = info ? info->layout : static_cast<std::uint8_t>(LAYOUT_RGBA);
-        if (key.combiners.units[u].constantTexel) continue;
-        for (int c = 0; c < 3; ++c) key.texgen[u][c] = layer.texgenEnabled[u][c] ? layer.texgenMode[u][c] : static_cast<std::uint8_t>(GEN_OFF);
-    }
-}
+void buildKey() { buildProgramKey(layer.key); }
 
 void sendUniforms(Program& p) {
     MatrixStacks& m = layer.matrices;
@@ -323,12 +304,15 @@ void sendUniforms(Program& p) {
         p.envSerial = layer.envSerial;
     }
     if (p.bumpSerial != layer.bumpSerial) {
-        if (p.bumpMatrix >= 0) glDriver.glUniform4fv(p.bumpMatrix, 1, layer.bumpMatrix);
+        if (p.bumpMatrix >= 0) glDriver.glUniform4fv(p.bumpMatrix, LAYER_UNITS, &layer.bumpMatrix[0][0]);
         p.bumpSerial = layer.bumpSerial;
     }
+    sendStateUniforms(p);
 }
 
 }  // namespace
+
+void drawVertices(GLenum mode, const Vertex* vertices, int count) { draw(mode, vertices, count); }
 
 GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
                        const GLuint* addToIndices) {
@@ -375,12 +359,13 @@ bool prepareDraw() {
         bool built = false;
         layer.program = layer.programs.find(layer.key, layer.dialect, built);
         if (built) {
+            layer.programInUse = 0;  // the entry may have held a program deleted to make room
             ++layer.stats.programsBuilt;
             if (!layer.program->name) ++layer.stats.programsRejected;
         }
         layer.keyDirty = false;
     }
-    if (!layer.program || !layer.program->name) return false;
+    if (!layer.program->name) return refuseDraw();
     if (layer.programInUse != layer.program->name) {
         glDriver.glUseProgram(layer.program->name);
         layer.programInUse = layer.program->name;
@@ -449,6 +434,8 @@ void installImmediateEntries() {
     glTable.glMultiTexCoord3fvARB = &layerMultiTexCoord3fv;
     glTable.glVertexPointer = &layerVertexPointer;
     glTable.glTexCoordPointer = &layerTexCoordPointer;
+    glTable.glColorPointer = &layerColorPointer;
+    glTable.glNormalPointer = &layerNormalPointer;
     glTable.glEnableClientState = &layerEnableClientState;
     glTable.glDisableClientState = &layerDisableClientState;
     glTable.glDrawArrays = &layerDrawArrays;

@@ -69,6 +69,11 @@ bool ProgramCache::build(Program& p, ShaderDialect dialect) {
     p.texMatrix = glDriver.glGetUniformLocation(program, "uTexMatrix");
     p.envColor = glDriver.glGetUniformLocation(program, "uEnvColor");
     p.bumpMatrix = glDriver.glGetUniformLocation(program, "uBumpMatrix");
+    p.objectPlanes = glDriver.glGetUniformLocation(program, "uObjectPlane");
+    p.eyePlanes = glDriver.glGetUniformLocation(program, "uEyePlane");
+    p.lodBias = glDriver.glGetUniformLocation(program, "uLodBias");
+    p.lights = glDriver.glGetUniformLocation(program, "uLight");
+    p.material = glDriver.glGetUniformLocation(program, "uMaterial");
     // Samplers name their units once; the caller binds its own program next.
     glDriver.glUseProgram(program);
     for (int u = 0; u < LAYER_UNITS; ++u) {
@@ -80,14 +85,54 @@ bool ProgramCache::build(Program& p, ShaderDialect dialect) {
     return true;
 }
 
+std::uint32_t hashOf(const ProgramKey& key) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&key);
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (std::size_t i = 0; i < sizeof key; ++i) h = (h ^ bytes[i]) * 16777619u;
+    return h;
+}
+
+int ProgramCache::slotOf(const ProgramKey& key) const {
+    int slot = static_cast<int>(hashOf(key) & (SLOTS - 1));
+    while (slots_[slot] >= 0 && !(programs_[slots_[slot]].key == key)) slot = (slot + 1) & (SLOTS - 1);
+    return slot;
+}
+
+void ProgramCache::reindex() {
+    for (std::int16_t& s : slots_) s = -1;
+    for (int i = 0; i < count_; ++i) slots_[slotOf(programs_[i].key)] = static_cast<std::int16_t>(i);
+    indexed_ = true;
+}
+
 Program* ProgramCache::find(const ProgramKey& key, ShaderDialect dialect, bool& built) {
     built = false;
-    for (int i = 0; i < count_; ++i)
-        if (programs_[i].key == key) return &programs_[i];
-    if (count_ == CAPACITY) return nullptr;
-    Program& p = programs_[count_++];
+    if (!indexed_) reindex();
+    int slot = slotOf(key);
+    if (slots_[slot] >= 0) {
+        Program& p = programs_[slots_[slot]];
+        p.lastUse = ++clock_;
+        return &p;
+    }
+    int index = count_;
+    if (count_ == CAPACITY) {
+        // Full: the least recently used entry makes room.
+        index = 0;
+        for (int i = 1; i < count_; ++i)
+            if (programs_[i].lastUse < programs_[index].lastUse) index = i;
+        if (programs_[index].name) glDriver.glDeleteProgram(programs_[index].name);
+        ++evictions_;
+        programs_[index] = Program{};
+        programs_[index].key = key;
+        reindex();
+        slot = slotOf(key);
+    } else {
+        ++count_;
+    }
+    Program& p = programs_[index];
     p = Program{};
     p.key = key;
+    p.lastUse = ++clock_;
+    slots_[slot] = static_cast<std::int16_t>(index);
     build(p, dialect);
     built = true;
     return &p;
@@ -97,6 +142,8 @@ void ProgramCache::clear(bool contextLost) {
     for (int i = 0; i < count_; ++i)
         if (!contextLost && programs_[i].name) glDriver.glDeleteProgram(programs_[i].name);
     count_ = 0;
+    evictions_ = 0;
+    indexed_ = false;
 }
 
 }  // namespace shaderlayer

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gl/program_text_writer.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 using namespace texenv;
 
@@ -33,6 +34,17 @@ bool isBumpUnit(const UnitKey& k) {
 
 bool isCube(const UnitKey& k) { return k.target == TARGET_CUBE; }
 
+// The colours from the vertex stage: the primary colour, and with lighting
+// the back face's and the separate specular parts.
+void writeColourVaryings(TextWriter& w, const ProgramKey& key, const char* direction) {
+    const char* flat = key.flat ? "flat " : "";
+    w.line("%s%s vec4 vColor;", flat, direction);
+    if (!key.lit) return;
+    if (key.twoSide) w.line("%s%s vec4 vBackColor;", flat, direction);
+    if (key.separateSpecular) w.line("%s%s vec3 vSpecular;", flat, direction);
+    if (key.twoSide && key.separateSpecular) w.line("%s%s vec3 vBackSpecular;", flat, direction);
+}
+
 }  // namespace
 
 bool unitEnabled(const ProgramKey& key, int u) {
@@ -51,6 +63,12 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     w.line("uniform mat4 uModelviewProjection;");
     w.line("uniform mat3 uNormalMatrix;");
     w.line("uniform mat4 uTexMatrix[%d];", LAYER_UNITS);
+    w.line("uniform vec4 uObjectPlane[%d];", 4 * LAYER_UNITS);
+    w.line("uniform vec4 uEyePlane[%d];", 4 * LAYER_UNITS);
+    if (key.lit) {
+        w.line("uniform vec4 uLight[%d];", 6 * LAYER_LIGHTS);
+        w.line("uniform vec4 uMaterial[11];");
+    }
     w.line("in vec4 aPosition;");
     w.line("in vec4 aColor;");
     w.line("in vec3 aNormal;");
@@ -59,9 +77,11 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
         if (!unitSamples(key, u)) continue;
         w.line("in vec4 aTexCoord%d;", u);
         w.line("out vec4 vTexCoord%d;", u);
-        for (int c = 0; c < 3; ++c) anyGen = anyGen || key.texgen[u][c] != GEN_OFF;
+        for (int c = 0; c < 4; ++c)
+            anyGen = anyGen || (key.texgen[u][c] != GEN_OFF && key.texgen[u][c] < GEN_OBJECT_LINEAR);
     }
-    w.line("out vec4 vColor;");
+    writeColourVaryings(w, key, "out");
+    if (key.fog) w.line("out float vFogDistance;");
     w.line("void main() {");
     w.line("    vec4 eye = uModelview * aPosition;");
     w.line("    gl_Position = uModelviewProjection * aPosition;");
@@ -73,8 +93,15 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     // clipped the same and the rest of the triangle comes out right.
     w.line("    if (abs(gl_Position.w) < 1.0e-3) gl_Position.w = gl_Position.w < 0.0 ? -1.0e-3 : 1.0e-3;");
     w.line("    vColor = clamp(aColor, 0.0, 1.0);");
+    writeLightingText(w, key);
+    // The fog's distance as Mesa takes it by default: the eye's depth.
+    if (key.fog) w.line("    vFogDistance = abs(eye.z);");
     if (anyGen) {
         w.line("    vec3 n = uNormalMatrix * aNormal;");
+        if (key.normalize)
+            w.line("    n = normalize(n);");
+        else if (key.rescaleNormal)
+            w.line("    n /= length(uNormalMatrix[2]);");
         w.line("    vec3 r = reflect(normalize(eye.xyz), n);");
         w.line("    float m = 2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0));");
         w.line("    vec2 sphere = r.xy / m + 0.5;");
@@ -82,9 +109,13 @@ std::size_t writeVertexShader(const ProgramKey& key, ShaderDialect dialect, char
     for (int u = 0; u < LAYER_UNITS; ++u) {
         if (!unitSamples(key, u)) continue;
         w.line("    vec4 tc%d = aTexCoord%d;", u, u);
-        static const char* const COMPONENT[3] = {"x", "y", "z"};
-        for (int c = 0; c < 3; ++c) {
+        static const char* const COMPONENT[4] = {"x", "y", "z", "w"};
+        for (int c = 0; c < 4; ++c) {
             switch (key.texgen[u][c]) {
+                case GEN_OBJECT_LINEAR:
+                    w.line("    tc%d.%s = dot(aPosition, uObjectPlane[%d]);", u, COMPONENT[c], 4 * u + c);
+                    break;
+                case GEN_EYE_LINEAR: w.line("    tc%d.%s = dot(eye, uEyePlane[%d]);", u, COMPONENT[c], 4 * u + c); break;
                 case GEN_SPHERE_MAP:
                     if (c < 2) w.line("    tc%d.%s = sphere.%s;", u, COMPONENT[c], COMPONENT[c]);
                     break;
@@ -104,7 +135,10 @@ namespace {
 void writeFetch(TextWriter& w, const ProgramKey& key, int u, const char* coordinate) {
     const char* value = "";
     char sampled[96];
-    std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s)", u, coordinate);
+    if (key.lodBiased & (1u << u))
+        std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s, uLodBias[%d])", u, coordinate, u);
+    else
+        std::snprintf(sampled, sizeof sampled, "texture(uTexture%d, %s)", u, coordinate);
     switch (key.layout[u]) {
         case LAYOUT_ALPHA_R: value = "vec4(0.0, 0.0, 0.0, s.r)"; break;
         case LAYOUT_LUMINANCE_R: value = "vec4(s.rrr, 1.0)"; break;
@@ -134,9 +168,9 @@ void writeSampling(TextWriter& w, const ProgramKey& key, int u) {
     for (int b = 0; b < LAYER_UNITS; ++b) {
         const UnitKey& bump = key.combiners.units[b];
         if (!isBumpUnit(bump) || bump.bumpTarget != u) continue;
-        w.line("    offset += vec2(texel%d.x * uBumpMatrix.x + texel%d.y * uBumpMatrix.y, "
-               "texel%d.x * uBumpMatrix.z + texel%d.y * uBumpMatrix.w);",
-               b, b, b, b);
+        w.line("    offset += vec2(texel%d.x * uBumpMatrix[%d].x + texel%d.y * uBumpMatrix[%d].y, "
+               "texel%d.x * uBumpMatrix[%d].z + texel%d.y * uBumpMatrix[%d].w);",
+               b, b, b, b, b, b, b, b);
     }
     w.line("    coord = vTexCoord%d / vTexCoord%d.w;", u, u);
     w.line("    coord.xy += offset;");
@@ -151,8 +185,9 @@ void sourceName(std::uint8_t source, int u, char* out, std::size_t room) {
     switch (source) {
         case SRC_TEXTURE: std::snprintf(out, room, "texel%d", u); break;
         case SRC_CONSTANT: std::snprintf(out, room, "uEnvColor[%d]", u); break;
-        case SRC_PRIMARY_COLOR: std::snprintf(out, room, "vColor"); break;
-        default: std::snprintf(out, room, "prev"); break;
+        case SRC_PRIMARY_COLOR: std::snprintf(out, room, "primary"); break;
+        case SRC_PREVIOUS: std::snprintf(out, room, "prev"); break;
+        default: std::snprintf(out, room, "texel%d", source - SRC_TEXTURE0); break;
     }
 }
 
@@ -200,7 +235,7 @@ void writeCombine(TextWriter& w, const UnitKey& k, int u) {
     writeFunction(w, k.rgbFunction, dot3rgba ? "rgba" : "rgb");
     if (!dot3rgba) writeFunction(w, k.alphaFunction, "a");
     const float rgb = scaleValue(k.rgbScale);
-    const float alpha = dot3rgba ? rgb : scaleValue(k.alphaScale);
+    const float alpha = scaleValue(k.alphaScale);
     if (rgb == 1.0f && alpha == 1.0f)
         w.line("    prev = clamp(combined, 0.0, 1.0);");
     else
@@ -258,8 +293,10 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     TextWriter w(out, room);
     writeHeader(w, dialect);
     w.line("uniform vec4 uEnvColor[%d];", LAYER_UNITS);
-    w.line("uniform vec4 uBumpMatrix;");
-    w.line("in vec4 vColor;");
+    w.line("uniform vec4 uBumpMatrix[%d];", LAYER_UNITS);
+    w.line("uniform vec4 uLodBias;");
+    writeColourVaryings(w, key, "in");
+    if (key.fog) w.line("in float vFogDistance;");
     for (int u = 0; u < LAYER_UNITS; ++u) {
         if (!unitSamples(key, u)) continue;
         w.line("in vec4 vTexCoord%d;", u);
@@ -267,11 +304,17 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
     }
     w.line("out vec4 fragColor;");
     w.line("void main() {");
-    w.line("    vec4 prev = vColor;");
+    if (key.lit && key.twoSide)
+        w.line("    vec4 primary = gl_FrontFacing ? vColor : vBackColor;");
+    else
+        w.line("    vec4 primary = vColor;");
+    w.line("    vec4 prev = primary;");
     w.line("    vec4 combined = vec4(0.0), arg0 = vec4(0.0), arg1 = vec4(0.0), arg2 = vec4(0.0), coord;");
     w.line("    vec2 offset;");
+    // A unit's texel another unit reads where the unit is off: undefined in
+    // GL; black here.
     for (int u = 0; u < LAYER_UNITS; ++u)
-        if (unitEnabled(key, u)) w.line("    vec4 texel%d;", u);
+        w.line(unitEnabled(key, u) ? "    vec4 texel%d;" : "    vec4 texel%d = vec4(0.0, 0.0, 0.0, 1.0);", u);
     // Bump units first: their texels move the coordinates of other units.
     for (int u = 0; u < LAYER_UNITS; ++u)
         if (unitEnabled(key, u) && isBumpUnit(key.combiners.units[u])) writeSampling(w, key, u);
@@ -285,6 +328,13 @@ std::size_t writeFragmentShader(const ProgramKey& key, ShaderDialect dialect, ch
         else
             writeLegacy(w, k, key.layout[u], u);
     }
+    if (key.lit && key.separateSpecular) {
+        // The specular part is added after texturing.
+        w.line("    vec3 specular = %s;", key.twoSide ? "gl_FrontFacing ? vSpecular : vBackSpecular" : "vSpecular");
+        w.line("    prev.rgb = clamp(prev.rgb + specular, 0.0, 1.0);");
+    }
+    // GL's initial fog: GL_EXP, density 1, colour (0, 0, 0, 0).
+    if (key.fog) w.line("    prev.rgb *= clamp(exp(-vFogDistance), 0.0, 1.0);");
     w.line("    fragColor = prev;");
     w.line("}");
     return w.finish();

@@ -5,14 +5,19 @@
 // the fixed pipeline defines it (u = the normalized eye position, n = the
 // normal matrix times the normal, r = u - 2 n (n . u); GL_SPHERE_MAP gives
 // r.xy / m + 1/2 with m = 2 |(r.x, r.y, r.z + 1)|, GL_REFLECTION_MAP r,
-// GL_NORMAL_MAP n); then each unit's texture matrix.
+// GL_NORMAL_MAP n, GL_OBJECT_LINEAR and GL_EYE_LINEAR the dot product of the
+// object or eye position with the coordinate's plane); then each unit's
+// texture matrix. GL_FLAT: the colour is not interpolated (the provoking
+// vertex is the last, as GL's).
 // Fragment stage: the texture environments of the enabled units in unit
 // order from the primary colour, the bump units' dependent reads first, as
 // the GL_ATI_envmap_bumpmap stand-in's fragment program does them.
 //
 // Uniforms: uModelview, uModelviewProjection (projection times modelview,
 // multiplied in single precision as fixed pipelines do), uNormalMatrix, uTexMatrix[LAYER_UNITS],
-// uEnvColor[LAYER_UNITS], uBumpMatrix (m0, m1, m2, m3), uTexture<u>.
+// uEnvColor[LAYER_UNITS], uBumpMatrix[LAYER_UNITS] (m0, m1, m2, m3 of each
+// bump unit), uObjectPlane and uEyePlane[4 * unit + coordinate], uLodBias
+// (one component per unit), uTexture<u>.
 #pragma once
 
 #include <cstddef>

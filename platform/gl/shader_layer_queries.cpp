@@ -1,7 +1,6 @@
 // The shader layer's answers to the program's queries (the extension
 // string, limits, matrices, current values, errors) and the fixed state it
-// keeps without drawing differently (shade model, lights and material,
-// hints, polygon mode on ES).
+// keeps without drawing differently (hints, polygon mode on ES).
 #define EMBM_GL_NO_MACROS
 #include <cstdio>
 #include <cstring>
@@ -127,6 +126,7 @@ void EMBM_GLAPI layerGetBooleanv(GLenum pname, GLboolean* params) {
 
 void EMBM_GLAPI layerShadeModel(GLenum mode) {
     if (mode != GL_FLAT && mode != GL_SMOOTH) return recordError(GL_INVALID_ENUM);
+    if (layer.shadeModel != mode) layer.keyDirty = true;
     layer.shadeModel = mode;
 }
 
@@ -138,9 +138,6 @@ void EMBM_GLAPI layerPolygonMode(GLenum face, GLenum mode) {
     if (!layer.es && face == GL_FRONT_AND_BACK) glDriver.glPolygonMode(face, mode);
 }
 
-void EMBM_GLAPI layerLightModelfv(GLenum, const GLfloat*) {}
-void EMBM_GLAPI layerLightfv(GLenum, GLenum, const GLfloat*) {}
-void EMBM_GLAPI layerMaterialfv(GLenum, GLenum, const GLfloat*) {}
 // Hints change no picture the layer draws (and most are gone from core and ES).
 void EMBM_GLAPI layerHint(GLenum, GLenum) {}
 
@@ -180,9 +177,6 @@ void installQueryEntries() {
     glTable.glGetBooleanv = &layerGetBooleanv;
     glTable.glShadeModel = &layerShadeModel;
     glTable.glPolygonMode = &layerPolygonMode;
-    glTable.glLightModelfv = &layerLightModelfv;
-    glTable.glLightfv = &layerLightfv;
-    glTable.glMaterialfv = &layerMaterialfv;
     glTable.glHint = &layerHint;
     glTable.glClearDepth = &layerClearDepth;
     // Framebuffer objects and glGenerateMipmap are the context's own (the

@@ -146,6 +146,14 @@ std::uint8_t* convert(const void* pixels, int w, int h, GLenum format, Layout la
     return out;
 }
 
+// True for the targets the layer keeps records of: GL_TEXTURE_2D,
+// GL_TEXTURE_CUBE_MAP and its faces. Proxies and other targets go to the
+// driver and leave the records alone.
+bool followedTarget(GLenum target) {
+    return target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP ||
+           (target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z);
+}
+
 GLuint boundName(GLenum target) {
     const bool cube = target != GL_TEXTURE_2D;
     if (layer.activeUnit < LAYER_UNITS) return cube ? layer.boundCube[layer.activeUnit] : layer.bound2D[layer.activeUnit];
@@ -160,14 +168,65 @@ bool isCubeFace(GLenum target) {
 
 GLenum bindTargetOf(GLenum target) { return isCubeFace(target) ? GL_TEXTURE_CUBE_MAP : target; }
 
+// The record of the texture bound to `target`, null for targets not followed.
+TextureInfo* boundInfo(GLenum target) {
+    return followedTarget(target) ? textureInfo(boundName(bindTargetOf(target))) : nullptr;
+}
+
+int faceOf(GLenum target) { return isCubeFace(target) ? static_cast<int>(target - GL_TEXTURE_CUBE_MAP_POSITIVE_X) : 0; }
+
+// A level specified: its face's bit, and its size (faces of another size
+// at that level no longer count).
+void noteLevel(GLenum target, GLint level, GLsizei w, GLsizei h) {
+    TextureInfo* info = boundInfo(target);
+    if (!info || level < 0 || level >= 16) return;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << level);
+    const bool sized = w > 0 && h > 0 && w < 65536 && h < 65536;
+    if (info->levelWidth[level] != w || info->levelHeight[level] != h)
+        for (std::uint16_t& face : info->faceLevels) face = static_cast<std::uint16_t>(face & ~bit);
+    info->levelWidth[level] = static_cast<std::uint16_t>(sized ? w : 0);
+    info->levelHeight[level] = static_cast<std::uint16_t>(sized ? h : 0);
+    std::uint16_t& face = info->faceLevels[faceOf(target)];
+    face = static_cast<std::uint16_t>(sized ? face | bit : face & ~bit);
+    layer.keyDirty = true;
+}
+
+// glGenerateMipmap: every level below the base, of every face with a base.
+void noteMipmaps(GLenum bindTarget) {
+    TextureInfo* info = boundInfo(bindTarget);
+    if (!info || info->baseLevel >= 16) return;
+    const int base = info->baseLevel;
+    int w = info->levelWidth[base], h = info->levelHeight[base];
+    if (!w || !h) return;
+    std::uint16_t chain = 0;
+    for (int level = base; level < 16; ++level) {
+        chain = static_cast<std::uint16_t>(chain | (1u << level));
+        info->levelWidth[level] = static_cast<std::uint16_t>(w);
+        info->levelHeight[level] = static_cast<std::uint16_t>(h);
+        if (w == 1 && h == 1) break;
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+    for (std::uint16_t& face : info->faceLevels)
+        if (face & (1u << base)) face = static_cast<std::uint16_t>(face | chain);
+    layer.keyDirty = true;
+}
+
+void generateMipmaps(GLenum bindTarget) {
+    glDriver.glGenerateMipmap(bindTarget);
+    noteMipmaps(bindTarget);
+}
+
+void EMBM_GLAPI layerGenerateMipmap(GLenum target) { generateMipmaps(target); }
+
 // After level 0 of `target` changed: the mipmaps GL_GENERATE_MIPMAP_SGIS
 // asks for (a cube map once all its faces have an image).
 void levelZeroChanged(GLenum target, GLint level) {
     if (level != 0) return;
-    TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    TextureInfo* info = boundInfo(target);
     if (!info || !info->generateMipmap) return;
     if (isCubeFace(target) && info->cubeFaces != 0x3F) return;
-    glDriver.glGenerateMipmap(bindTargetOf(target));
+    generateMipmaps(bindTargetOf(target));
 }
 
 void uploadConverted(GLenum target, GLint level, const Storage& s, GLsizei w, GLsizei h, GLenum format, GLenum type,
@@ -196,8 +255,9 @@ void uploadConverted(GLenum target, GLint level, const Storage& s, GLsizei w, GL
 }
 
 void remember(GLenum target, GLint level, const Storage& s, bool known, GLsizei w, GLsizei h) {
+    noteLevel(target, level, w, h);
     if (level != 0) return;
-    TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    TextureInfo* info = boundInfo(target);
     if (!info) return;
     info->width = static_cast<std::uint16_t>(w > 0 && w < 65536 ? w : 0);
     info->height = static_cast<std::uint16_t>(h > 0 && h < 65536 ? h : 0);
@@ -224,7 +284,7 @@ void EMBM_GLAPI layerTexImage2D(GLenum target, GLint level, GLint internalFormat
 
 void EMBM_GLAPI layerTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
                                    GLenum type, const GLvoid* pixels) {
-    const TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    const TextureInfo* info = boundInfo(target);
     Storage s = {GL_RGBA8, GL_RGBA, LAYOUT_RGBA, FORMAT_COLOR_ALPHA};
     if (info && info->known) {
         s.layout = static_cast<Layout>(info->layout);
@@ -262,16 +322,32 @@ GLint EMBM_GLAPI layerBuild2DMipmaps(GLenum target, GLint internalFormat, GLsize
                                      GLenum type, const void* data) {
     if (w <= 0 || h <= 0) return GLU_INVALID_VALUE;
     layerTexImage2D(target, 0, internalFormat, w, h, 0, format, type, data);
-    TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
-    if (!isCubeFace(target) || (info && info->cubeFaces == 0x3F)) glDriver.glGenerateMipmap(bindTargetOf(target));
+    TextureInfo* info = boundInfo(target);
+    if (!isCubeFace(target) || (info && info->cubeFaces == 0x3F)) generateMipmaps(bindTargetOf(target));
     return 0;
 }
 
 GLint wrapMode(GLint mode) { return mode == GL_CLAMP ? GL_CLAMP_TO_EDGE : mode; }
 
+// The parameters completeness depends on, noted on their way to the driver.
+void noteTexParameter(GLenum target, GLenum pname, GLint value) {
+    TextureInfo* info = boundInfo(target);
+    if (!info) return;
+    switch (pname) {
+        case GL_TEXTURE_MIN_FILTER: info->mipmapFilter = value != GL_NEAREST && value != GL_LINEAR; break;
+        case GL_TEXTURE_BASE_LEVEL: info->baseLevel = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); break;
+        case GL_TEXTURE_MAX_LEVEL: info->maxLevel = static_cast<std::uint16_t>(value < 0 ? 0 : value > 1000 ? 1000 : value); break;
+        default: return;
+    }
+    layer.keyDirty = true;
+}
+
 bool takeTexParameter(GLenum target, GLenum pname, GLint value) {
-    if (pname != GL_GENERATE_MIPMAP) return false;
-    if (TextureInfo* info = textureInfo(boundName(target))) info->generateMipmap = value ? 1 : 0;
+    if (pname != GL_GENERATE_MIPMAP) {
+        noteTexParameter(target, pname, value);
+        return false;
+    }
+    if (TextureInfo* info = boundInfo(target)) info->generateMipmap = value ? 1 : 0;
     return true;
 }
 
@@ -290,7 +366,7 @@ void EMBM_GLAPI layerTexParameterf(GLenum target, GLenum pname, GLfloat param) {
 
 void EMBM_GLAPI layerGetTexParameteriv(GLenum target, GLenum pname, GLint* params) {
     if (pname == GL_GENERATE_MIPMAP && params) {
-        const TextureInfo* info = textureInfo(boundName(target));
+        const TextureInfo* info = boundInfo(target);
         params[0] = info && info->generateMipmap ? GL_TRUE : GL_FALSE;
         return;
     }
@@ -359,7 +435,7 @@ void packTexel(GLenum format, const std::uint8_t t[4], std::uint8_t* out) {
 // Where ES has no glGetTexImage, and where the stored channels are not GL
 // 1.x's, the level is read through a framebuffer and converted.
 void EMBM_GLAPI layerGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels) {
-    const TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    const TextureInfo* info = boundInfo(target);
     const Layout layout = info && info->known ? static_cast<Layout>(info->layout) : LAYOUT_RGBA;
     const int components = componentsOf(format);
     if (!layer.es && layout == LAYOUT_RGBA) return glDriver.glGetTexImage(target, level, format, type, pixels);
@@ -396,7 +472,7 @@ void EMBM_GLAPI layerGetTexImage(GLenum target, GLint level, GLenum format, GLen
 // of the textures it saw specified.
 void EMBM_GLAPI layerGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint* params) {
     if (!layer.es) return glDriver.glGetTexLevelParameteriv(target, level, pname, params);
-    const TextureInfo* info = textureInfo(boundName(bindTargetOf(target)));
+    const TextureInfo* info = boundInfo(target);
     if (!params || !info || level != 0 || (pname != GL_TEXTURE_WIDTH && pname != GL_TEXTURE_HEIGHT))
         return recordError(GL_INVALID_ENUM);
     params[0] = pname == GL_TEXTURE_WIDTH ? info->width : info->height;
@@ -415,6 +491,30 @@ TextureInfo* textureInfo(GLuint name) {
     layer.largeNames[free] = name;
     layer.largeTextures[free] = TextureInfo{};
     return &layer.largeTextures[free];
+}
+
+bool textureComplete(GLuint name, std::uint8_t target) {
+    const TextureInfo* info = textureInfo(name);
+    if (!info || info->baseLevel >= 16) return false;
+    const int base = info->baseLevel;
+    const int faces = target == TARGET_CUBE ? 6 : 1;
+    int w = info->levelWidth[base], h = info->levelHeight[base];
+    if (!w || !h || (faces == 6 && w != h)) return false;
+    const int last = info->mipmapFilter ? (info->maxLevel < 15 ? info->maxLevel : 15) : base;
+    for (int level = base; level <= last; ++level) {
+        if (info->levelWidth[level] != w || info->levelHeight[level] != h) return false;
+        for (int f = 0; f < faces; ++f)
+            if (!(info->faceLevels[f] & (1u << level))) return false;
+        if (w == 1 && h == 1) break;
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+    return true;
+}
+
+void releaseTextureObjects(bool contextLost) {
+    if (!contextLost && layer.readFramebuffer) glDriver.glDeleteFramebuffers(1, &layer.readFramebuffer);
+    layer.readFramebuffer = 0;
 }
 
 void forgetTexture(GLuint name) {
@@ -441,6 +541,7 @@ void installTextureEntries() {
     glTable.glReadPixels = &layerReadPixels;
     glTable.glGetTexImage = &layerGetTexImage;
     glTable.glGetTexLevelParameteriv = &layerGetTexLevelParameteriv;
+    glTable.glGenerateMipmap = &layerGenerateMipmap;
 }
 
 }  // namespace shaderlayer

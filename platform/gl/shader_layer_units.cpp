@@ -4,7 +4,9 @@
 #define EMBM_GL_NO_MACROS
 #include <cstring>
 
+#include "platform/gl/shader_layer_complaints.h"
 #include "platform/gl/shader_layer_context.h"
+#include "platform/gl/shader_layer_lighting.h"
 
 using namespace texenv;
 
@@ -52,6 +54,7 @@ bool* keptFlag(GLenum cap) {
         case GL_COLOR_MATERIAL: return &layer.colorMaterial;
         case GL_ALPHA_TEST: return &layer.alphaTest;
         case GL_FOG: return &layer.fog;
+        case GL_COLOR_SUM: return &layer.colorSum;  // the secondary colour is black: the sum changes nothing
     }
     if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + 8) return &layer.lights[cap - GL_LIGHT0];
     return nullptr;
@@ -62,11 +65,31 @@ bool isFixedOnlyCap(GLenum cap) {
            cap == GL_LINE_STIPPLE || cap == GL_POLYGON_STIPPLE || cap == GL_COLOR_SUM;
 }
 
+// 1-D and 3-D textures, stipples and smooth points are not
+// drawn: enabling them is refused as a context without them refuses it, and
+// said once, so that nothing is drawn otherwise than the program believes.
+// (Lighting and fog are drawn.)
+bool refusedCap(GLenum cap) {
+    if (cap == GL_TEXTURE_1D || cap == GL_TEXTURE_3D) {
+        complainOnce(Complaint::Texture1D3D,
+                     "1-D and 3-D textures are not drawn; glEnable refused with GL_INVALID_ENUM, the unit stays as it was");
+        return true;
+    }
+    if (cap == GL_POINT_SMOOTH || cap == GL_LINE_STIPPLE || cap == GL_POLYGON_STIPPLE) {
+        complainOnce(Complaint::Stipple,
+                     "stipples and smooth points are not drawn; glEnable refused with GL_INVALID_ENUM");
+        return true;
+    }
+    return false;
+}
+
 void setCap(GLenum cap, bool on) {
+    if (on && refusedCap(cap)) return recordError(GL_INVALID_ENUM);
     if (bool* flag = keptFlag(cap)) {
         if (*flag != on) {
             *flag = on;
             stateChanged();
+            if (cap == GL_COLOR_MATERIAL) takeColourIntoMaterial();
         }
         return;
     }
@@ -136,6 +159,17 @@ void EMBM_GLAPI layerDeleteTextures(GLsizei n, const GLuint* textures) {
 
 // --- texture environment ---------------------------------------------------
 
+// The combine sources the layer takes: the stand-in's and GL_TEXTUREn of
+// the units the driver has.
+bool layerSourceFromGL(GLenum value, Source& out) {
+    const GLint unit = static_cast<GLint>(value) - GL_TEXTURE0;
+    if (unit >= 0 && unit < LAYER_UNITS && unit < layer.driverUnits) {
+        out = static_cast<Source>(SRC_TEXTURE0 + unit);
+        return true;
+    }
+    return sourceFromGL(value, out);
+}
+
 void takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
     UnitState* unit = activeUnitState();
     if (!unit) return;
@@ -147,10 +181,10 @@ void takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
         case GL_COMBINE_ALPHA: known = alphaFunctionFromGL(asEnum, unit->alphaFunction); break;
         case GL_SOURCE0_RGB:
         case GL_SOURCE1_RGB:
-        case GL_SOURCE2_RGB: known = sourceFromGL(asEnum, unit->rgbSource[pname - GL_SOURCE0_RGB]); break;
+        case GL_SOURCE2_RGB: known = layerSourceFromGL(asEnum, unit->rgbSource[pname - GL_SOURCE0_RGB]); break;
         case GL_SOURCE0_ALPHA:
         case GL_SOURCE1_ALPHA:
-        case GL_SOURCE2_ALPHA: known = sourceFromGL(asEnum, unit->alphaSource[pname - GL_SOURCE0_ALPHA]); break;
+        case GL_SOURCE2_ALPHA: known = layerSourceFromGL(asEnum, unit->alphaSource[pname - GL_SOURCE0_ALPHA]); break;
         case GL_OPERAND0_RGB:
         case GL_OPERAND1_RGB:
         case GL_OPERAND2_RGB: known = rgbOperandFromGL(asEnum, unit->rgbOperand[pname - GL_OPERAND0_RGB]); break;
@@ -173,12 +207,24 @@ void takeTexEnv(GLenum pname, GLenum asEnum, GLfloat asFloat) {
     if (std::memcmp(&before, unit, sizeof before) != 0) stateChanged();
 }
 
+// GL_TEXTURE_FILTER_CONTROL's one value: the unit's LOD bias.
+void setLodBias(GLenum pname, GLfloat bias) {
+    if (pname != GL_TEXTURE_LOD_BIAS) return recordError(GL_INVALID_ENUM);
+    if (layer.activeUnit >= LAYER_UNITS) return;
+    float& kept = layer.lodBias[layer.activeUnit];
+    if ((kept != 0.0f) != (bias != 0.0f)) stateChanged();
+    kept = bias;
+    ++layer.texgenSerial;
+}
+
 void EMBM_GLAPI layerTexEnvi(GLenum target, GLenum pname, GLint param) {
+    if (target == GL_TEXTURE_FILTER_CONTROL) return setLodBias(pname, static_cast<GLfloat>(param));
     if (target != GL_TEXTURE_ENV) return recordError(GL_INVALID_ENUM);
     takeTexEnv(pname, static_cast<GLenum>(param), static_cast<GLfloat>(param));
 }
 
 void EMBM_GLAPI layerTexEnvf(GLenum target, GLenum pname, GLfloat param) {
+    if (target == GL_TEXTURE_FILTER_CONTROL) return setLodBias(pname, param);
     if (target != GL_TEXTURE_ENV) return recordError(GL_INVALID_ENUM);
     takeTexEnv(pname, static_cast<GLenum>(static_cast<GLint>(param)), param);
 }
@@ -193,6 +239,7 @@ void setEnvColor(const GLfloat* c) {
 }
 
 void EMBM_GLAPI layerTexEnviv(GLenum target, GLenum pname, const GLint* params) {
+    if (target == GL_TEXTURE_FILTER_CONTROL && params) return setLodBias(pname, static_cast<GLfloat>(params[0]));
     if (target != GL_TEXTURE_ENV || !params) return recordError(GL_INVALID_ENUM);
     if (pname == GL_TEXTURE_ENV_COLOR) {
         GLfloat c[4];
@@ -203,6 +250,7 @@ void EMBM_GLAPI layerTexEnviv(GLenum target, GLenum pname, const GLint* params) 
 }
 
 void EMBM_GLAPI layerTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) {
+    if (target == GL_TEXTURE_FILTER_CONTROL && params) return setLodBias(pname, params[0]);
     if (target != GL_TEXTURE_ENV || !params) return recordError(GL_INVALID_ENUM);
     if (pname == GL_TEXTURE_ENV_COLOR) return setEnvColor(params);
     takeTexEnv(pname, static_cast<GLenum>(static_cast<GLint>(params[0])), params[0]);
@@ -219,7 +267,7 @@ GLenum functionToGL(Function f) {
 }
 GLenum sourceToGL(Source s) {
     static const GLenum SOURCES[] = {GL_TEXTURE, GL_CONSTANT, GL_PRIMARY_COLOR, GL_PREVIOUS};
-    return SOURCES[s];
+    return s >= SRC_TEXTURE0 ? static_cast<GLenum>(GL_TEXTURE0 + (s - SRC_TEXTURE0)) : SOURCES[s];
 }
 GLenum operandToGL(Operand o) {
     static const GLenum OPERANDS[] = {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
@@ -256,12 +304,24 @@ bool texEnvValue(GLenum pname, GLfloat* out) {
     return false;
 }
 
+bool lodBiasValue(GLenum target, GLenum pname, GLfloat* out) {
+    if (target != GL_TEXTURE_FILTER_CONTROL || pname != GL_TEXTURE_LOD_BIAS || layer.activeUnit >= LAYER_UNITS)
+        return false;
+    out[0] = layer.lodBias[layer.activeUnit];
+    return true;
+}
+
 void EMBM_GLAPI layerGetTexEnvfv(GLenum target, GLenum pname, GLfloat* params) {
+    if (params && lodBiasValue(target, pname, params)) return;
     if (target != GL_TEXTURE_ENV || !params || !texEnvValue(pname, params)) recordError(GL_INVALID_ENUM);
 }
 
 void EMBM_GLAPI layerGetTexEnviv(GLenum target, GLenum pname, GLint* params) {
     GLfloat v[4] = {};
+    if (params && lodBiasValue(target, pname, v)) {
+        params[0] = static_cast<GLint>(v[0]);
+        return;
+    }
     if (target != GL_TEXTURE_ENV || !params || !texEnvValue(pname, v)) return recordError(GL_INVALID_ENUM);
     if (pname == GL_TEXTURE_ENV_COLOR) {
         for (int i = 0; i < 4; ++i) params[i] = static_cast<GLint>(v[i] * 2147483647.0f);
@@ -280,11 +340,12 @@ void setTexGen(GLenum coord, GLenum pname, GLenum mode) {
         case GL_SPHERE_MAP: gen = GEN_SPHERE_MAP; break;
         case GL_REFLECTION_MAP: gen = GEN_REFLECTION_MAP; break;
         case GL_NORMAL_MAP: gen = GEN_NORMAL_MAP; break;
-        case GL_OBJECT_LINEAR:
-        case GL_EYE_LINEAR: gen = GEN_OFF; break;
+        case GL_OBJECT_LINEAR: gen = GEN_OBJECT_LINEAR; break;
+        case GL_EYE_LINEAR: gen = GEN_EYE_LINEAR; break;
         default: return recordError(GL_INVALID_ENUM);
     }
-    if ((gen == GEN_SPHERE_MAP && c > 1) || (gen >= GEN_REFLECTION_MAP && c > 2)) return recordError(GL_INVALID_ENUM);
+    if ((gen == GEN_SPHERE_MAP && c > 1) || ((gen == GEN_REFLECTION_MAP || gen == GEN_NORMAL_MAP) && c > 2))
+        return recordError(GL_INVALID_ENUM);
     if (layer.activeUnit >= LAYER_UNITS) return;
     if (layer.texgenMode[layer.activeUnit][c] != gen) {
         layer.texgenMode[layer.activeUnit][c] = gen;
@@ -299,12 +360,32 @@ void EMBM_GLAPI layerTexGenf(GLenum coord, GLenum pname, GLfloat param) {
     setTexGen(coord, pname, static_cast<GLenum>(static_cast<GLint>(param)));
 }
 
+// A plane: the object plane as given, the eye plane times the inverse of the
+// modelview of the moment (GL keeps it in eye space).
+void EMBM_GLAPI layerTexGenfv(GLenum coord, GLenum pname, const GLfloat* params) {
+    const int c = coord == GL_S ? 0 : coord == GL_T ? 1 : coord == GL_R ? 2 : coord == GL_Q ? 3 : -1;
+    if (c < 0 || !params) return recordError(GL_INVALID_ENUM);
+    if (pname == GL_TEXTURE_GEN_MODE) return setTexGen(coord, pname, static_cast<GLenum>(static_cast<GLint>(params[0])));
+    if (pname != GL_OBJECT_PLANE && pname != GL_EYE_PLANE) return recordError(GL_INVALID_ENUM);
+    if (layer.activeUnit >= LAYER_UNITS) return;
+    float* plane = pname == GL_OBJECT_PLANE ? layer.objectPlane[layer.activeUnit][c] : layer.eyePlane[layer.activeUnit][c];
+    if (pname == GL_OBJECT_PLANE) {
+        std::memcpy(plane, params, 4 * sizeof(float));
+    } else {
+        const Matrix4 inverse = layer.matrices.modelview().inverse();
+        for (int j = 0; j < 4; ++j)
+            plane[j] = params[0] * inverse.m[4 * j] + params[1] * inverse.m[4 * j + 1] + params[2] * inverse.m[4 * j + 2] +
+                       params[3] * inverse.m[4 * j + 3];
+    }
+    ++layer.texgenSerial;
+}
+
 // --- the bump parameters -----------------------------------------------------
 
 void EMBM_GLAPI layerTexBumpParameterfv(GLenum pname, const GLfloat* param) {
     if (pname != GL_BUMP_ROT_MATRIX_ATI) return recordError(GL_INVALID_ENUM);
-    if (!param) return;
-    std::memcpy(layer.bumpMatrix, param, sizeof layer.bumpMatrix);
+    if (!param || layer.activeUnit >= LAYER_UNITS) return;
+    std::memcpy(layer.bumpMatrix[layer.activeUnit], param, sizeof layer.bumpMatrix[0]);
     ++layer.bumpSerial;
 }
 
@@ -315,16 +396,20 @@ void EMBM_GLAPI layerTexBumpParameteriv(GLenum pname, const GLint* param) {
     layerTexBumpParameterfv(pname, m);
 }
 
+// Units that can hold a bump map: those the layer offers and the driver has.
+int bumpUnits() { return layer.driverUnits < LAYER_UNITS ? layer.driverUnits : LAYER_UNITS; }
+
 template <typename Put>
 void answerBumpParameter(GLenum pname, Put put) {
+    const int unit = layer.activeUnit < LAYER_UNITS ? layer.activeUnit : 0;
     switch (pname) {
         case GL_BUMP_ROT_MATRIX_ATI:
-            for (int i = 0; i < 4; ++i) put(i, layer.bumpMatrix[i]);
+            for (int i = 0; i < 4; ++i) put(i, layer.bumpMatrix[unit][i]);
             break;
         case GL_BUMP_ROT_MATRIX_SIZE_ATI: put(0, 4.0f); break;
-        case GL_BUMP_NUM_TEX_UNITS_ATI: put(0, static_cast<GLfloat>(LAYER_UNITS)); break;
+        case GL_BUMP_NUM_TEX_UNITS_ATI: put(0, static_cast<GLfloat>(bumpUnits())); break;
         case GL_BUMP_TEX_UNITS_ATI:
-            for (int i = 0; i < LAYER_UNITS; ++i) put(i, static_cast<GLfloat>(GL_TEXTURE0 + i));
+            for (int i = 0; i < bumpUnits(); ++i) put(i, static_cast<GLfloat>(GL_TEXTURE0 + i));
             break;
         default: recordError(GL_INVALID_ENUM); break;
     }
@@ -343,14 +428,9 @@ void EMBM_GLAPI layerGetTexBumpParameteriv(GLenum pname, GLint* param) {
 
 }  // namespace
 
-FormatClass formatOfUnit(int u) {
-    const Target target = enabledTarget(layer.units[u]);
-    const GLuint name = target == TARGET_CUBE ? layer.boundCube[u] : layer.bound2D[u];
-    const TextureInfo* info = textureInfo(name);
-    return info && info->known ? static_cast<FormatClass>(info->formatClass) : FORMAT_COLOR_ALPHA;
-}
-
 void installUnitEntries() {
+    for (int u = 0; u < LAYER_UNITS; ++u)
+        for (int c = 0; c < 2; ++c) layer.objectPlane[u][c][c] = layer.eyePlane[u][c][c] = 1.0f;  // s = x, t = y
     glTable.glEnable = &layerEnable;
     glTable.glDisable = &layerDisable;
     glTable.glIsEnabled = &layerIsEnabled;
@@ -366,6 +446,7 @@ void installUnitEntries() {
     glTable.glGetTexEnvfv = &layerGetTexEnvfv;
     glTable.glTexGeni = &layerTexGeni;
     glTable.glTexGenf = &layerTexGenf;
+    glTable.glTexGenfv = &layerTexGenfv;
     glTable.glTexBumpParameterfvATI = &layerTexBumpParameterfv;
     glTable.glTexBumpParameterivATI = &layerTexBumpParameteriv;
     glTable.glGetTexBumpParameterfvATI = &layerGetTexBumpParameterfv;

@@ -102,7 +102,7 @@ void buildPhaseVariants() {
     bool texgenEnabled[LAYER_UNITS][4];
     std::memcpy(texgenMode, layer.texgenMode, sizeof texgenMode);
     std::memcpy(texgenEnabled, layer.texgenEnabled, sizeof texgenEnabled);
-    float bump[4];
+    float bump[LAYER_UNITS][4];
     std::memcpy(bump, layer.bumpMatrix, sizeof bump);
     GLuint bound2D[LAYER_UNITS], boundCube[LAYER_UNITS];
     std::memcpy(bound2D, layer.bound2D, sizeof bound2D);

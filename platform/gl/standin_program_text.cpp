@@ -114,7 +114,7 @@ void writeCombine(TextWriter& w, const UnitKey& k, int u) {
     writeFunction(w, k.rgbFunction, dot3rgba ? "" : ".xyz");
     if (!dot3rgba) writeFunction(w, k.alphaFunction, ".w");
     float rgb = scaleValue(k.rgbScale);
-    float alpha = dot3rgba ? rgb : scaleValue(k.alphaScale);
+    float alpha = scaleValue(k.alphaScale);
     if (rgb == 1.0f && alpha == 1.0f) {
         w.line("MOV_SAT prevColor, combined;");
     } else {

@@ -1,6 +1,7 @@
 #include "platform/gl/texture_environment.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace texenv {
 
@@ -24,6 +25,7 @@ struct ChannelReads {
 };
 
 void noteRead(std::uint8_t source, std::uint8_t operand, ChannelReads& previous, ChannelReads& texture) {
+    if (source >= SRC_TEXTURE0) return;  // another unit's texel: that unit samples (below)
     bool alpha = operand == OP_SRC_ALPHA || operand == OP_ONE_MINUS_SRC_ALPHA;
     ChannelReads* reads = source == SRC_PREVIOUS ? &previous : source == SRC_TEXTURE ? &texture : nullptr;
     if (!reads) return;
@@ -62,6 +64,14 @@ void markConstantTexels(SetupKey& key, int count, const FormatClass* formats, un
         }
         colorLive = previous.color;
         alphaLive = previous.alpha;
+    }
+    // A texel another unit reads is sampled.
+    for (int i = 0; i < count; ++i) {
+        const UnitKey& k = key.units[i];
+        if (k.target == TARGET_NONE || k.mode != MODE_COMBINE || isBumpKey(k)) continue;
+        for (int a = 0; a < 3; ++a)
+            for (std::uint8_t source : {k.rgbSource[a], k.alphaSource[a]})
+                if (source >= SRC_TEXTURE0 && source - SRC_TEXTURE0 < count) key.units[source - SRC_TEXTURE0].constantTexel = 0;
     }
 }
 
@@ -104,9 +114,10 @@ SetupKey makeSetupKey(const UnitState* units, int count, const FormatClass* form
         k.rgbFunction = unit.rgbFunction;
         k.alphaFunction = unit.alphaFunction;
         k.rgbScale = unit.rgbScale;
-        // A DOT3_RGBA result fills alpha too; the alpha combiner goes unread.
+        // A DOT3_RGBA result fills alpha too; the alpha combiner goes unread,
+        // but its scale is the alpha's (as Mesa scales it).
         bool alphaUsed = unit.rgbFunction != FN_DOT3_RGBA;
-        k.alphaScale = alphaUsed ? unit.alphaScale : 0;
+        k.alphaScale = unit.alphaScale;
         if (!alphaUsed) k.alphaFunction = 0;
         for (int a = 0; a < argumentCount(unit.rgbFunction); ++a) {
             k.rgbSource[a] = unit.rgbSource[a];

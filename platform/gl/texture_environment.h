@@ -34,7 +34,9 @@ enum Function : std::uint8_t {
     FN_BUMP_ENVMAP
 };
 
-enum Source : std::uint8_t { SRC_TEXTURE, SRC_CONSTANT, SRC_PRIMARY_COLOR, SRC_PREVIOUS };
+// SRC_TEXTURE0 + n: the texel of unit n (GL_TEXTUREn as a combine source;
+// the layer on shaders takes it, the stand-in does not).
+enum Source : std::uint8_t { SRC_TEXTURE, SRC_CONSTANT, SRC_PRIMARY_COLOR, SRC_PREVIOUS, SRC_TEXTURE0 };
 
 enum Operand : std::uint8_t { OP_SRC_COLOR, OP_ONE_MINUS_SRC_COLOR, OP_SRC_ALPHA, OP_ONE_MINUS_SRC_ALPHA };
 
