@@ -158,8 +158,8 @@ void TexturePool::create(const GLTable& gl) {
                 if (!v) break;
             }
         }
-    // Texels from one function of the direction, so that the faces agree at
-    // every seam: ES filters across seams, the compatibility context not.
+    // Texels from one smooth function of the direction, so that the faces
+    // agree at every seam.
     constexpr int SIDE = 16;
     gl.glGenTextures(1, &cube_);
     gl.glBindTexture(GL_TEXTURE_CUBE_MAP, cube_);

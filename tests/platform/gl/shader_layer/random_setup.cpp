@@ -289,12 +289,6 @@ Setup makeTwin(const Setup& setup) {
     return s;
 }
 
-bool usesCubeMap(const Setup& s) {
-    for (const UnitSetup& u : s.unit)
-        if (u.enabled && u.cube) return true;
-    return false;
-}
-
 const char* glName(GLenum value) {
     switch (value) {
         case GL_MODULATE: return "MODULATE";

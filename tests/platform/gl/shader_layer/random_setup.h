@@ -94,7 +94,6 @@ Setup makeSetup(std::uint64_t seed, const Kind& kind);
 // depend on (vertices, colours, matrices, the bump matrix), drawn right
 // after the set-up: a value kept from the draw before shows there.
 Setup makeTwin(const Setup& setup);
-bool usesCubeMap(const Setup& setup);
 // One line per enabled unit, for a person reading a failure.
 std::string describe(const Setup& setup);
 const char* glName(GLenum value);

@@ -12,6 +12,8 @@
 //   EMBM_RANDOM_STATES_SOAK=1  a hundred times the count, from a seed of the clock
 //   EMBM_RANDOM_STATES_REPLAY  set-ups' own seeds (printed with each failure),
 //                              with commas between: drawn in that order
+//   EMBM_RANDOM_STATES_LIST=1  prints the seeds in the order drawn (a set-up
+//                              that fails only after others: replay them too)
 //   EMBM_RANDOM_STATES_PICTURES a file-name prefix: each context's first batch
 //                              is written there as PPM (colour) and PGM (alpha)
 #define EMBM_GL_NO_MACROS
@@ -86,11 +88,11 @@ struct Drawn {
 };
 
 // One batch of set-ups on one kind of context, or an error.
-// One batch of set-ups on one kind of context, or an error. On the
-// compatibility context the batch is drawn twice: `out[0]` as the fixed
-// pipeline draws it, `out[1]` with cube maps filtered across face seams, as
-// OpenGL ES always filters them.
-bool drawBatch(ContextKind kind, const std::vector<Setup>& setups, Drawn* out, std::string& error,
+// One batch of set-ups on one kind of context, or an error. Cube maps are
+// filtered across face seams everywhere (OpenGL ES always does; the others
+// are told to, below the layer): a coordinate that falls on a seam then gives
+// the same texel whichever face the rounding picks.
+bool drawBatch(ContextKind kind, const std::vector<Setup>& setups, Drawn& out, std::string& error,
                bool* noContext = nullptr) {
     KindContext context(kind, SIDE, SIDE);
     if (!context.ok()) {
@@ -104,34 +106,26 @@ bool drawBatch(ContextKind kind, const std::vector<Setup>& setups, Drawn* out, s
     pool.create(gl);
     BumpReference bump;
     if (fixed && !bump.create(gl, context.framebuffer(), SIDE, error)) return false;
-    for (int pass = 0; pass < (fixed ? 2 : 1); ++pass) {
-        Drawn& drawn = out[pass];
-        // The second pass draws over the tiles of the set-ups with cube maps
-        // alone: the others draw the same either way.
-        if (pass == 1) gl.glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-        gl.glGetError();
-        if (pass == 0) {
-            gl.glViewport(0, 0, SIDE, SIDE);
-            gl.glClearColor(0.25f, 0.5f, 0.75f, 0.5f);
-            gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (kind != ContextKind::Es30) glDriver.glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    gl.glGetError();
+    gl.glViewport(0, 0, SIDE, SIDE);
+    gl.glClearColor(0.25f, 0.5f, 0.75f, 0.5f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    out.errors.assign(setups.size(), GL_NO_ERROR);
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        const Setup& s = setups[i];
+        const int x = static_cast<int>(i % COLUMNS) * TILE, y = static_cast<int>(i / COLUMNS) * TILE;
+        GLuint moved = 0;
+        if (fixed && s.bumpUnit() >= 0) {
+            moved = bump.movedTexels(gl, s, pool, x, y, error);
+            if (!moved) return false;
         }
-        drawn.errors.assign(setups.size(), GL_NO_ERROR);
-        for (std::size_t i = 0; i < setups.size(); ++i) {
-            const Setup& s = setups[i];
-            if (pass == 1 && !usesCubeMap(s)) continue;
-            const int x = static_cast<int>(i % COLUMNS) * TILE, y = static_cast<int>(i / COLUMNS) * TILE;
-            GLuint moved = 0;
-            if (fixed && s.bumpUnit() >= 0) {
-                moved = bump.movedTexels(gl, s, pool, x, y, error);
-                if (!moved) return false;
-            }
-            drawSetup(gl, s, pool, x, y, moved);
-            drawn.errors[i] = gl.glGetError();
-            while (gl.glGetError() != GL_NO_ERROR) {
-            }
+        drawSetup(gl, s, pool, x, y, moved);
+        out.errors[i] = gl.glGetError();
+        while (gl.glGetError() != GL_NO_ERROR) {
         }
-        drawn.pixels = context.readRGBA();
     }
+    out.pixels = context.readRGBA();
     return true;
 }
 
@@ -224,8 +218,9 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
             all.push_back(makeTwin(all.back()));
         }
     }
-    if (std::getenv("DBG_LIST"))
-        for (std::size_t i = 0; i < all.size(); ++i) std::printf("DBG %zu 0x%016" PRIx64 "\n", i, all[i].seed);
+    if (environmentNumber("EMBM_RANDOM_STATES_LIST", 0))
+        for (std::size_t i = 0; i < all.size(); ++i)
+            std::printf("%zu: 0x%016" PRIx64 "%s\n", i, all[i].seed, all[i].twin ? " (twin)" : "");
     std::printf("%s: %zu set-ups, EMBM_RANDOM_STATES_SEED=0x%" PRIx64 "\n", kind.name, all.size(), runSeed());
     const ContextKind layered[2] = {ContextKind::Core33, ContextKind::Es30};
     int failures[2] = {0, 0};
@@ -233,21 +228,20 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
         const std::vector<randomstates::Setup> batch(all.begin() + static_cast<long>(first),
                                        all.begin() + static_cast<long>(std::min(all.size(), first + BATCH)));
         std::string error;
-        Drawn references[2];
+        Drawn reference;
         bool noContext = false;
-        if (!drawBatch(ContextKind::Compatibility, batch, references, error, &noContext)) {
+        if (!drawBatch(ContextKind::Compatibility, batch, reference, error, &noContext)) {
             if (noContext) SKIP_WITHOUT_GL("no compatibility context: " + error);
             FAIL() << error;
         }
-        if (first == 0) writePictures(kind.name, ContextKind::Compatibility, references[0]);
+        if (first == 0) writePictures(kind.name, ContextKind::Compatibility, reference);
         for (std::size_t i = 0; i < batch.size(); ++i)
-            ASSERT_EQ(references[0].errors[i], static_cast<GLenum>(GL_NO_ERROR))
+            ASSERT_EQ(reference.errors[i], static_cast<GLenum>(GL_NO_ERROR))
                 << "the fixed pipeline refuses a set-up the generator made:\n"
                 << describe(batch[i]);
         for (int k = 0; k < 2; ++k) {
-            const Drawn& reference = references[layered[k] == ContextKind::Es30 ? 1 : 0];
             Drawn drawn;
-            ASSERT_TRUE(drawBatch(layered[k], batch, &drawn, error)) << contextKindName(layered[k]) << ": " << error;
+            ASSERT_TRUE(drawBatch(layered[k], batch, drawn, error)) << contextKindName(layered[k]) << ": " << error;
             if (first == 0) writePictures(kind.name, layered[k], drawn);
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 const Mismatch m = compareTile(reference, drawn, static_cast<int>(i));
