@@ -50,7 +50,8 @@ const GLenum ALPHA_FUNCTIONS[] = {GL_REPLACE, GL_MODULATE, GL_ADD, GL_ADD_SIGNED
 const GLenum SOURCES[] = {GL_TEXTURE, GL_CONSTANT, GL_PRIMARY_COLOR, GL_PREVIOUS};
 const GLenum RGB_OPERANDS[] = {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 const GLenum ALPHA_OPERANDS[] = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-const float SCALES[] = {1.0f, 2.0f, 4.0f};
+// Scale 1 half the time: products of scaled units often clamp to black or white.
+const float SCALES[] = {1.0f, 1.0f, 2.0f, 4.0f};
 
 int argumentCount(GLenum function) {
     return function == GL_REPLACE ? 1 : function == GL_INTERPOLATE ? 3 : 2;
@@ -342,6 +343,9 @@ void appendFunction(std::string& out, const char* what, GLenum function, const G
     const int count = function == GL_BUMP_ENVMAP_ATI ? 0 : argumentCount(function);
     for (int a = 0; a < count; ++a) appendf(out, "%s%s.%s", a ? ", " : "", glName(sources[a]), glName(operands[a]));
     appendf(out, ") x%g", static_cast<double>(scale));
+    // Arguments the function does not read still pass through glTexEnv.
+    for (int a = count; a < 3 && function != GL_BUMP_ENVMAP_ATI; ++a)
+        if (isCrossbar(sources[a])) appendf(out, " (unread source %d: %s)", a, glName(sources[a]));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// Thousands of random texture-unit set-ups drawn through the shader layer on
+// Random texture-unit set-ups drawn through the shader layer on
 // a core 3.3 and an ES 3.0 context and through Mesa's own fixed pipeline on a
 // compatibility context (the driver's entries, below every layer of the
 // program's), compared pixel for pixel. Bump set-ups are drawn on the fixed
 // pipeline with the dependent read of random_bump_reference.h.
 //
 // One test per kind of set-up (random_setup.h): the plain states, and each
-// further feature on its own, so that a filter picks the kinds to run.
+// further feature on its own, so that a filter picks the kinds to run. Most
+// of the time goes into building programs (a few tens of milliseconds each on
+// llvmpipe, less where Mesa's shader cache has them), so the build chooses
+// the count.
 // Environment:
 //   EMBM_RANDOM_STATES_SEED    the run's seed (default: a fixed one)
 //   EMBM_RANDOM_STATES_COUNT   set-ups per kind, half of them twins (default: the build's)
@@ -19,6 +22,7 @@
 #define EMBM_GL_NO_MACROS
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -182,10 +186,13 @@ Mismatch compareTile(const Drawn& reference, const Drawn& drawn, int index) {
 }
 
 void report(const Setup& s, ContextKind kind, const Mismatch& m, GLenum referenceError, GLenum error) {
-    std::printf("--- %s differs from the fixed pipeline: %d pixels beyond %d levels, worst %d at (%d, %d): "
-                "expected %d %d %d %d, got %d %d %d %d",
-                contextKindName(kind), m.beyond, LEVELS, m.worst, m.x, m.y, m.expected[0], m.expected[1],
-                m.expected[2], m.expected[3], m.got[0], m.got[1], m.got[2], m.got[3]);
+    std::printf("--- %s differs from the fixed pipeline: ", contextKindName(kind));
+    if (m.beyond == 0)
+        std::printf("pixels within %d levels", LEVELS);
+    else
+        std::printf("%d pixels beyond %d levels, worst %d at (%d, %d): expected %d %d %d %d, got %d %d %d %d", m.beyond,
+                    LEVELS, m.worst, m.x, m.y, m.expected[0], m.expected[1], m.expected[2], m.expected[3], m.got[0],
+                    m.got[1], m.got[2], m.got[3]);
     if (error != referenceError) std::printf("; GL error 0x%04X where the fixed pipeline gave 0x%04X", error, referenceError);
     std::printf("\n%s", describe(s).c_str());
     std::printf("    replay: EMBM_RANDOM_STATES_REPLAY=0x%016" PRIx64 " --gtest_filter='*/%s'\n", s.seed, s.kind->name);
@@ -223,7 +230,7 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
             std::printf("%zu: 0x%016" PRIx64 "%s\n", i, all[i].seed, all[i].twin ? " (twin)" : "");
     std::printf("%s: %zu set-ups, EMBM_RANDOM_STATES_SEED=0x%" PRIx64 "\n", kind.name, all.size(), runSeed());
     const ContextKind layered[2] = {ContextKind::Core33, ContextKind::Es30};
-    int failures[2] = {0, 0};
+    int failures[2] = {0, 0}, worst[2] = {0, 0};
     for (std::size_t first = 0; first < all.size(); first += BATCH) {
         const std::vector<randomstates::Setup> batch(all.begin() + static_cast<long>(first),
                                        all.begin() + static_cast<long>(std::min(all.size(), first + BATCH)));
@@ -246,13 +253,16 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 const Mismatch m = compareTile(reference, drawn, static_cast<int>(i));
                 if (m.beyond <= EDGE_PIXELS && drawn.errors[i] == GL_NO_ERROR) continue;
+                worst[k] = std::max(worst[k], m.worst);
                 if (++failures[k] <= SHOWN) report(batch[i], layered[k], m, reference.errors[i], drawn.errors[i]);
             }
         }
     }
     for (int k = 0; k < 2; ++k) {
-        std::printf("%s on %s: %d of %zu set-ups differ\n", kind.name, contextKindName(layered[k]), failures[k],
+        std::printf("%s on %s: %d of %zu set-ups differ", kind.name, contextKindName(layered[k]), failures[k],
                     all.size());
+        if (failures[k]) std::printf(", by %d levels at worst", worst[k]);
+        std::printf("\n");
         EXPECT_EQ(failures[k], 0) << kind.name << " on " << contextKindName(layered[k]) << ": " << failures[k] << " of "
                                   << all.size() << " set-ups differ from the fixed pipeline (seed 0x" << std::hex
                                   << runSeed() << ")";
