@@ -143,19 +143,19 @@ void TexturePool::create(const GLTable& gl) {
             const int index = textureIndex(f, v);
             gl.glGenTextures(1, &textures_[index]);
             gl.glBindTexture(GL_TEXTURE_2D, textures_[index]);
-            const GLint wrap = v ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            const GLint wrap = v == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, v ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-            int side = v ? 32 : 16;
+            int side = v == 1 ? 32 : 16;
             for (int level = 0; side >= 1; ++level, side /= 2) {
                 const std::vector<std::uint8_t> texels =
                     noise(static_cast<std::uint32_t>(index * 64 + level + 1),
                           static_cast<std::size_t>(side) * side * static_cast<std::size_t>(format.channels));
                 gl.glTexImage2D(GL_TEXTURE_2D, level, format.internalFormat, side, side, 0, format.format,
                                 GL_UNSIGNED_BYTE, texels.data());
-                if (!v) break;
+                if (v != 1) break;  // the others keep level 0 alone
             }
         }
     // Texels from one smooth function of the direction, so that the faces

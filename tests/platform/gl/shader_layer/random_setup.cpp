@@ -88,7 +88,8 @@ void randomUnit(Random& r, UnitSetup& u, const Kind& kind) {
     u.enabled = true;
     u.cube = r.chance(0.2f);
     const int format = r.below(FORMATS);
-    u.texture = textureIndex(format, r.below(VARIANTS));
+    const bool incomplete = (kind.allowed & INCOMPLETE_TEXTURES) && r.chance(0.15f);
+    u.texture = textureIndex(format, incomplete ? INCOMPLETE : r.below(INCOMPLETE));
     do {
         u.mode = r.pick(MODES);
     } while (u.mode == GL_DECAL && !u.cube && !textureFormat(format).hasColor);
@@ -118,9 +119,12 @@ void makePlain2D(Random& r, UnitSetup& u) {
     (void)r;
 }
 
+bool incompleteTexture(const UnitSetup& u) { return !u.cube && u.texture % VARIANTS == INCOMPLETE; }
+
 void makeBump(Random& r, Setup& s, int bump, int target) {
     UnitSetup& b = s.unit[bump];
     makePlain2D(r, b);
+    if (incompleteTexture(b)) b.texture = textureIndex(b.texture / VARIANTS, 0);
     b.mode = GL_COMBINE;
     b.rgbFunction = GL_BUMP_ENVMAP_ATI;
     b.bumpTarget = target;
@@ -132,15 +136,15 @@ void makeBump(Random& r, Setup& s, int bump, int target) {
     t.texture = textureIndex(t.texture / VARIANTS, 0);
 }
 
-// Every GL_TEXTUREn source names an enabled unit that is not a bump unit:
-// GL leaves the others undefined.
+// Every GL_TEXTUREn source names an enabled unit that is not a bump unit and
+// whose texture is complete: GL leaves the others undefined.
 void keepCrossbarDefined(Setup& s) {
     for (UnitSetup& u : s.unit)
         for (GLenum* source : {u.rgbSource, u.alphaSource})
             for (int a = 0; a < 3; ++a) {
                 if (!isCrossbar(source[a])) continue;
                 const UnitSetup& named = s.unit[source[a] - GL_TEXTURE0];
-                if (!named.enabled || named.bumpTarget >= 0) source[a] = GL_TEXTURE;
+                if (!named.enabled || named.bumpTarget >= 0 || incompleteTexture(named)) source[a] = GL_TEXTURE;
             }
 }
 
@@ -149,6 +153,19 @@ int enabledUnit(Random& r, const Setup& s, bool allowBump) {
     for (int u = 0; u < UNITS; ++u)
         if (s.unit[u].enabled && (allowBump || s.unit[u].bumpTarget < 0)) candidates[n++] = u;
     return n ? candidates[r.below(n)] : -1;
+}
+
+void requireIncompleteTexture(Random& r, Setup& s) {
+    for (int tries = 0; tries < 8; ++tries) {
+        UnitSetup& u = s.unit[enabledUnit(r, s, false)];
+        bool target = false;
+        for (const UnitSetup& other : s.unit) target = target || (other.bumpTarget == &u - s.unit);
+        if (target) continue;
+        u.cube = false;
+        u.texture = textureIndex(u.texture / VARIANTS, INCOMPLETE);
+        if (u.mode == GL_DECAL && !textureFormat(u.texture / VARIANTS).hasColor) u.mode = GL_MODULATE;
+        return;
+    }
 }
 
 void requireOwnAlphaScale(Random& r, Setup& s) {
@@ -258,6 +275,7 @@ Setup makeSetup(std::uint64_t seed, const Kind& kind) {
     if (kind.required & DOT3_RGBA_OWN_ALPHA_SCALE) requireOwnAlphaScale(r, s);
     if (kind.required & TEXTURE_UNIT_SOURCES) requireTextureUnitSource(r, s);
     if (kind.required & LINEAR_TEXGEN) requireLinearTexgen(r, s);
+    if (kind.required & INCOMPLETE_TEXTURES) requireIncompleteTexture(r, s);
     keepCrossbarDefined(s);
     s.flat = (kind.required & FLAT_SHADING) || ((kind.allowed & FLAT_SHADING) && r.chance(0.3f));
     // The bump reference samples the moved unit at window positions.
@@ -363,7 +381,8 @@ std::string describe(const Setup& s) {
         }
         const TextureFormat& f = textureFormat(u.texture / VARIANTS);
         appendf(out, "  unit %d: %s", n, u.cube ? "cube map RGB" : "2D ");
-        if (!u.cube) appendf(out, "%s%s", f.name, u.texture % VARIANTS ? " mipmapped" : "");
+        static const char* const VARIANT_NAMES[VARIANTS] = {"", " mipmapped", " incomplete (level 0, mipmap filter)"};
+        if (!u.cube) appendf(out, "%s%s", f.name, VARIANT_NAMES[u.texture % VARIANTS]);
         appendf(out, ", %s", glName(u.mode));
         if (u.mode == GL_COMBINE) {
             appendFunction(out, "rgb", u.rgbFunction, u.rgbSource, u.rgbOperand, u.rgbScale);

@@ -25,9 +25,12 @@ struct TextureFormat {
 };
 constexpr int FORMATS = 8;
 const TextureFormat& textureFormat(int index);
-// Two textures of each format: variant 0 16x16, repeating, one level;
-// variant 1 32x32, clamped, a full mip chain sampled trilinearly.
-constexpr int VARIANTS = 2;
+// Three textures of each format: variant 0 16x16, repeating, one level;
+// variant 1 32x32, clamped, a full mip chain sampled trilinearly; variant 2
+// level 0 alone under a mipmap filter, so incomplete: a unit that has it
+// draws as if its texturing were off.
+constexpr int VARIANTS = 3;
+constexpr int INCOMPLETE = 2;
 inline int textureIndex(int format, int variant) { return format * VARIANTS + variant; }
 
 // Features a kind of set-up may use beyond the plain ones.
@@ -37,6 +40,7 @@ enum Feature : unsigned {
     LINEAR_TEXGEN = 1u << 2,              // GL_EYE_LINEAR and GL_OBJECT_LINEAR
     FLAT_SHADING = 1u << 3,
     BUMP_READ = 1u << 4,  // a GL_BUMP_ENVMAP_ATI unit moving another unit's coordinates
+    INCOMPLETE_TEXTURES = 1u << 5,
 };
 
 struct Kind {

@@ -61,7 +61,9 @@ const Kind KINDS[] = {
     {"linear_texgen", LINEAR_TEXGEN, LINEAR_TEXGEN},
     {"flat_shading", FLAT_SHADING, FLAT_SHADING},
     {"bump_read", BUMP_READ, BUMP_READ},
-    {"everything", DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ, 0},
+    {"incomplete_textures", INCOMPLETE_TEXTURES, INCOMPLETE_TEXTURES},
+    {"everything",
+     DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ | INCOMPLETE_TEXTURES, 0},
 };
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
