@@ -110,20 +110,21 @@ void randomUnit(Random& r, UnitSetup& u, const Kind& kind) {
 }
 
 // A unit that draws plainly: 2-D, no texgen, no texture matrix.
-void makePlain2D(Random& r, UnitSetup& u) {
+void makePlain2D(UnitSetup& u) {
     u.cube = false;
     u.texgen = 0;
     u.texgenMask = 0;
     u.textureMatrix = false;
     if (u.mode == GL_DECAL && !textureFormat(u.texture / VARIANTS).hasColor) u.mode = GL_MODULATE;
-    (void)r;
 }
 
 bool incompleteTexture(const UnitSetup& u) { return !u.cube && u.texture % VARIANTS == INCOMPLETE; }
 
 void makeBump(Random& r, Setup& s, int bump, int target) {
     UnitSetup& b = s.unit[bump];
-    makePlain2D(r, b);
+    const bool textureMatrix = b.textureMatrix;  // the bump map's coordinates may have one
+    makePlain2D(b);
+    b.textureMatrix = textureMatrix;
     if (incompleteTexture(b)) b.texture = textureIndex(b.texture / VARIANTS, 0);
     b.mode = GL_COMBINE;
     b.rgbFunction = GL_BUMP_ENVMAP_ATI;
@@ -132,7 +133,7 @@ void makeBump(Random& r, Setup& s, int bump, int target) {
     // The read's level of detail follows the moved coordinates' slopes,
     // which the bump map's texels make steep: one level keeps it out.
     UnitSetup& t = s.unit[target];
-    makePlain2D(r, t);
+    makePlain2D(t);
     t.texture = textureIndex(t.texture / VARIANTS, 0);
 }
 
