@@ -396,7 +396,13 @@ std::string describe(const Setup& s) {
                 appendFunction(out, "alpha", u.alphaFunction, u.alphaSource, u.alphaOperand, u.alphaScale);
             }
         } else {
-            appendf(out, " (scales %g/%g set)", static_cast<double>(u.rgbScale), static_cast<double>(u.alphaScale));
+            appendf(out, " (scales %g/%g set", static_cast<double>(u.rgbScale), static_cast<double>(u.alphaScale));
+            for (const GLenum* sources : {u.rgbSource, u.alphaSource})
+                for (int a = 0; a < 3; ++a)
+                    if (isCrossbar(sources[a]))
+                        appendf(out, ", %s source %d %s", sources == u.rgbSource ? "rgb" : "alpha", a,
+                                glName(sources[a]));
+            appendf(out, ")");
         }
         appendf(out, ", colour (%.2f %.2f %.2f %.2f)", static_cast<double>(u.envColor[0]),
                 static_cast<double>(u.envColor[1]), static_cast<double>(u.envColor[2]),

@@ -17,6 +17,7 @@
 //                              with commas between: drawn in that order
 //   EMBM_RANDOM_STATES_LIST=1  prints the seeds in the order drawn (a set-up
 //                              that fails only after others: replay them too)
+//   EMBM_RANDOM_STATES_SHOWN   failing set-ups printed in full per kind and context
 //   EMBM_RANDOM_STATES_PICTURES a file-name prefix: each context's first batch
 //                              is written there as PPM (colour) and PGM (alpha)
 #define EMBM_GL_NO_MACROS
@@ -52,7 +53,7 @@ constexpr int SIDE = COLUMNS * TILE;
 // edge through a pixel centre can fall either way).
 constexpr int LEVELS = 2;
 constexpr int EDGE_PIXELS = 2;
-constexpr int SHOWN = 6;  // failing set-ups printed in full, per kind and context
+constexpr int SHOWN = 6;  // failing set-ups printed in full, per kind and context, unless told
 
 const Kind KINDS[] = {
     {"plain", 0, 0},
@@ -233,6 +234,7 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
     std::printf("%s: %zu set-ups, EMBM_RANDOM_STATES_SEED=0x%" PRIx64 "\n", kind.name, all.size(), runSeed());
     const ContextKind layered[2] = {ContextKind::Core33, ContextKind::Es30};
     int failures[2] = {0, 0}, worst[2] = {0, 0};
+    const int shown = static_cast<int>(environmentNumber("EMBM_RANDOM_STATES_SHOWN", SHOWN));
     for (std::size_t first = 0; first < all.size(); first += BATCH) {
         const std::vector<randomstates::Setup> batch(all.begin() + static_cast<long>(first),
                                        all.begin() + static_cast<long>(std::min(all.size(), first + BATCH)));
@@ -256,7 +258,7 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
                 const Mismatch m = compareTile(reference, drawn, static_cast<int>(i));
                 if (m.beyond <= EDGE_PIXELS && drawn.errors[i] == GL_NO_ERROR) continue;
                 worst[k] = std::max(worst[k], m.worst);
-                if (++failures[k] <= SHOWN) report(batch[i], layered[k], m, reference.errors[i], drawn.errors[i]);
+                if (++failures[k] <= shown) report(batch[i], layered[k], m, reference.errors[i], drawn.errors[i]);
             }
         }
     }
