@@ -257,7 +257,9 @@ void emitPrimitives(const GLTable& gl, const Setup& s, int movedUnit) {
     const struct {
         GLenum mode;
         int first, count;
-    } primitives[3] = {{static_cast<GLenum>(s.quadAsFan ? GL_TRIANGLE_FAN : GL_QUADS), 0, 4}, {GL_TRIANGLE_STRIP, 4, 4}, {GL_TRIANGLES, 8, 3}};
+    } primitives[3] = {{static_cast<GLenum>(s.quadAsFan ? GL_TRIANGLE_FAN : GL_QUADS), 0, 4},
+                       {GL_TRIANGLE_STRIP, 4, 4},
+                       {GL_TRIANGLES, 8, 3}};
     for (const auto& p : primitives) {
         gl.glBegin(p.mode);
         for (int i = p.first; i < p.first + p.count; ++i) {

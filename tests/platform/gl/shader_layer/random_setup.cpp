@@ -372,7 +372,8 @@ void appendFunction(std::string& out, const char* what, GLenum function, const G
 std::string describe(const Setup& s) {
     std::string out;
     appendf(out, "set-up 0x%016llx%s (%s): %s shading, %s, %s\n", static_cast<unsigned long long>(s.seed),
-            s.twin ? ", its twin" : "", s.kind->name, s.flat ? "flat" : "smooth", s.screen ? "window coordinates" : "perspective",
+            s.twin ? ", its twin" : "", s.kind->name, s.flat ? "flat" : "smooth",
+            s.screen ? "window coordinates" : "perspective",
             s.quadAsFan ? "fan, strip, triangle" : "quad, strip, triangle");
     for (int n = 0; n < UNITS; ++n) {
         const UnitSetup& u = s.unit[n];

@@ -64,7 +64,9 @@ const Kind KINDS[] = {
     {"bump_read", BUMP_READ, BUMP_READ},
     {"incomplete_textures", INCOMPLETE_TEXTURES, INCOMPLETE_TEXTURES},
     {"everything",
-     DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ | INCOMPLETE_TEXTURES, 0},
+     DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ |
+         INCOMPLETE_TEXTURES,
+     0},
 };
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
@@ -140,8 +142,8 @@ bool drawBatch(ContextKind kind, const std::vector<Setup>& setups, Drawn& out, s
 void writePictures(const char* kindName, ContextKind kind, const Drawn& drawn) {
     const char* prefix = std::getenv("EMBM_RANDOM_STATES_PICTURES");
     if (!prefix || !*prefix) return;
-    const std::string name = std::string(prefix) + kindName + "-" +
-                             (kind == ContextKind::Compatibility ? "fixed" : kind == ContextKind::Core33 ? "core" : "es");
+    const char* context = kind == ContextKind::Compatibility ? "fixed" : kind == ContextKind::Core33 ? "core" : "es";
+    const std::string name = std::string(prefix) + kindName + "-" + context;
     FILE* colour = std::fopen((name + ".ppm").c_str(), "wb");
     FILE* alpha = std::fopen((name + "-alpha.pgm").c_str(), "wb");
     if (colour && alpha) {
@@ -196,7 +198,8 @@ void report(const Setup& s, ContextKind kind, const Mismatch& m, GLenum referenc
         std::printf("%d pixels beyond %d levels, worst %d at (%d, %d): expected %d %d %d %d, got %d %d %d %d", m.beyond,
                     LEVELS, m.worst, m.x, m.y, m.expected[0], m.expected[1], m.expected[2], m.expected[3], m.got[0],
                     m.got[1], m.got[2], m.got[3]);
-    if (error != referenceError) std::printf("; GL error 0x%04X where the fixed pipeline gave 0x%04X", error, referenceError);
+    if (error != referenceError)
+        std::printf("; GL error 0x%04X where the fixed pipeline gave 0x%04X", error, referenceError);
     std::printf("\n%s", describe(s).c_str());
     std::printf("    replay: EMBM_RANDOM_STATES_REPLAY=0x%016" PRIx64 " --gtest_filter='*/%s'\n", s.seed, s.kind->name);
 }
