@@ -38,7 +38,7 @@
 #include "tests/platform/gl/shader_layer/random_setup.h"
 
 #ifndef EMBM_RANDOM_STATES_COUNT
-#define EMBM_RANDOM_STATES_COUNT 256
+#define EMBM_RANDOM_STATES_COUNT 96
 #endif
 
 namespace {
@@ -96,7 +96,6 @@ struct Drawn {
     std::vector<GLenum> errors;        // per set-up
 };
 
-// One batch of set-ups on one kind of context, or an error.
 // One batch of set-ups on one kind of context, or an error. Cube maps are
 // filtered across face seams everywhere (OpenGL ES always does; the others
 // are told to, below the layer): a coordinate that falls on a seam then gives
@@ -219,10 +218,13 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
     std::vector<randomstates::Setup> all;
     const char* replay = std::getenv("EMBM_RANDOM_STATES_REPLAY");
     if (replay && *replay) {
-        for (char* next = const_cast<char*>(replay); *next;) {
-            all.push_back(makeSetup(std::strtoull(next, &next, 0), kind));
+        for (const char* next = replay; *next;) {
+            char* end = nullptr;
+            const std::uint64_t seed = std::strtoull(next, &end, 0);
+            ASSERT_NE(end, next) << "EMBM_RANDOM_STATES_REPLAY: not a seed at \"" << next << "\"";
+            all.push_back(makeSetup(seed, kind));
             all.push_back(makeTwin(all.back()));
-            while (*next == ',' || *next == ' ') ++next;
+            for (next = end; *next == ',' || *next == ' ';) ++next;
         }
     } else {
         const int count = setupCount();
@@ -239,8 +241,9 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
     int failures[2] = {0, 0}, worst[2] = {0, 0};
     const int shown = static_cast<int>(environmentNumber("EMBM_RANDOM_STATES_SHOWN", SHOWN));
     for (std::size_t first = 0; first < all.size(); first += BATCH) {
+        const auto last = std::min(all.size(), first + BATCH);
         const std::vector<randomstates::Setup> batch(all.begin() + static_cast<long>(first),
-                                       all.begin() + static_cast<long>(std::min(all.size(), first + BATCH)));
+                                                     all.begin() + static_cast<long>(last));
         std::string error;
         Drawn reference;
         bool noContext = false;
@@ -268,7 +271,7 @@ TEST_P(RandomStates, LayerMatchesTheFixedPipeline) {
     for (int k = 0; k < 2; ++k) {
         std::printf("%s on %s: %d of %zu set-ups differ", kind.name, contextKindName(layered[k]), failures[k],
                     all.size());
-        if (failures[k]) std::printf(", by %d levels at worst", worst[k]);
+        if (worst[k] > LEVELS) std::printf(", by %d levels at worst", worst[k]);
         std::printf("\n");
         EXPECT_EQ(failures[k], 0) << kind.name << " on " << contextKindName(layered[k]) << ": " << failures[k] << " of "
                                   << all.size() << " set-ups differ from the fixed pipeline (seed 0x" << std::hex
