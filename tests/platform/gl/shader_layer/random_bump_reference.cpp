@@ -85,12 +85,14 @@ bool BumpReference::create(const GLTable& gl, GLuint drawFramebuffer, int side, 
         error = "the bump reference's frame buffer is incomplete";
         return false;
     }
-    gl.glGenTextures(1, &moved_);
-    gl.glBindTexture(GL_TEXTURE_2D, moved_);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glGenTextures(UNITS, moved_);
+    for (GLuint moved : moved_) {
+        gl.glBindTexture(GL_TEXTURE_2D, moved);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     return true;
 }
 
@@ -120,9 +122,8 @@ GLuint BumpReference::program(const GLTable& gl, int bumpUnit, int targetUnit, s
     return p;
 }
 
-GLuint BumpReference::movedTexels(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y,
+GLuint BumpReference::movedTexels(const GLTable& gl, const Setup& s, int b, const TexturePool& pool, int x, int y,
                                   std::string& error) {
-    const int b = s.bumpUnit();
     const int t = s.unit[b].bumpTarget;
     const GLuint p = program(gl, b, t, error);
     if (!p) return 0;
@@ -141,16 +142,16 @@ GLuint BumpReference::movedTexels(const GLTable& gl, const Setup& s, const Textu
     gl.glUniform1i(gl.glGetUniformLocation(p, "uBumpMap"), 0);
     gl.glUniform1i(gl.glGetUniformLocation(p, "uTarget"), 1);
     gl.glUniform4fv(gl.glGetUniformLocation(p, "uRotation"), 1, s.unit[b].bumpMatrix);
-    emitPrimitives(gl, s, -1);
+    emitPrimitives(gl, s, 0);
     gl.glUseProgram(0);
     // GL's rules for a copy take the format's own channels from the colour
     // the pass wrote (luminance and intensity from red, alpha from alpha).
     gl.glActiveTextureARB(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, moved_);
+    gl.glBindTexture(GL_TEXTURE_2D, moved_[t]);
     gl.glCopyTexImage2D(GL_TEXTURE_2D, 0, copyFormat(textureFormat(s.unit[t].texture / VARIANTS).internalFormat), x, y,
                         TILE, TILE, 0);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-    return moved_;
+    return moved_[t];
 }
 
 }  // namespace randomstates

@@ -23,10 +23,12 @@ public:
     // False when the context cannot run it; `error` says why. `side`: the
     // draw frame buffer's.
     bool create(const GLTable& gl, GLuint drawFramebuffer, int side, std::string& error);
-    // The moved texels of the set-up's target unit, one per pixel of the tile
-    // at (x, y), drawn there in a frame buffer of its own (so that every
-    // edge falls as in the draw frame buffer); that one is bound again after.
-    GLuint movedTexels(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y, std::string& error);
+    // The moved texels of the unit that bump unit `b` moves, one per pixel of
+    // the tile at (x, y), drawn there in a frame buffer of its own (so that
+    // every edge falls as in the draw frame buffer); that one is bound again
+    // after. Each target unit has a texture of its own.
+    GLuint movedTexels(const GLTable& gl, const Setup& s, int b, const TexturePool& pool, int x, int y,
+                       std::string& error);
 
 private:
     GLuint program(const GLTable& gl, int bumpUnit, int targetUnit, std::string& error);
@@ -34,7 +36,7 @@ private:
     GLuint drawFramebuffer_ = 0;
     GLuint framebuffer_ = 0;
     GLuint colour_ = 0;  // the pass's colour buffer
-    GLuint moved_ = 0;  // the copy in the target's format
+    GLuint moved_[UNITS] = {};  // the copies in the targets' formats
     GLuint programs_[UNITS][UNITS] = {};
 };
 

@@ -90,13 +90,13 @@ void passPrevious(const GLTable& gl) {
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
 }
 
-void setUnit(const GLTable& gl, const Setup& s, const TexturePool& pool, int n, GLuint moved) {
+void setUnit(const GLTable& gl, const Setup& s, const TexturePool& pool, int n, const GLuint* moved) {
     const UnitSetup& u = s.unit[n];
     if (!u.enabled) return;
     activeUnit(gl, n);
     const GLenum target = u.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    const bool isMoved = moved && s.bumpUnit() >= 0 && s.unit[s.bumpUnit()].bumpTarget == n;
-    gl.glBindTexture(target, isMoved ? moved : u.cube ? pool.cube() : pool.texture(u.texture));
+    const bool isMoved = moved && moved[n];
+    gl.glBindTexture(target, isMoved ? moved[n] : u.cube ? pool.cube() : pool.texture(u.texture));
     gl.glEnable(target);
     if (moved && u.bumpTarget >= 0) {
         passPrevious(gl);
@@ -253,7 +253,7 @@ void loadMatrices(const GLTable& gl, const Setup& s, int x, int y) {
     gl.glLoadMatrixf(modelview);
 }
 
-void emitPrimitives(const GLTable& gl, const Setup& s, int movedUnit) {
+void emitPrimitives(const GLTable& gl, const Setup& s, unsigned movedUnits) {
     const struct {
         GLenum mode;
         int first, count;
@@ -275,7 +275,7 @@ void emitPrimitives(const GLTable& gl, const Setup& s, int movedUnit) {
                 const UnitSetup& u = s.unit[n];
                 const GLenum unit = GL_TEXTURE0 + static_cast<GLenum>(n);
                 if (!u.enabled) continue;
-                if (n == movedUnit)
+                if (movedUnits & (1u << n))
                     gl.glMultiTexCoord2fARB(unit, x / TILE, y / TILE);  // the texel of this very pixel
                 else if (u.cube)
                     gl.glMultiTexCoord3fARB(unit, v.texcoord[n][0], v.texcoord[n][1], v.texcoord[n][2]);
@@ -288,13 +288,15 @@ void emitPrimitives(const GLTable& gl, const Setup& s, int movedUnit) {
     }
 }
 
-void drawSetup(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y, GLuint moved) {
+void drawSetup(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y, const GLuint* moved) {
     resetState(gl);
     for (int n = 0; n < UNITS; ++n) setUnit(gl, s, pool, n, moved);
     gl.glShadeModel(s.flat ? GL_FLAT : GL_SMOOTH);
     loadMatrices(gl, s, x, y);
-    const int bump = s.bumpUnit();
-    emitPrimitives(gl, s, moved && bump >= 0 ? s.unit[bump].bumpTarget : -1);
+    unsigned movedUnits = 0;
+    for (int n = 0; n < UNITS; ++n)
+        if (moved && moved[n]) movedUnits |= 1u << n;
+    emitPrimitives(gl, s, movedUnits);
 }
 
 }  // namespace randomstates

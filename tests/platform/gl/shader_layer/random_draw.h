@@ -32,15 +32,16 @@ void resetState(const GLTable& gl);
 // lower-left corner is (x, y).
 void loadMatrices(const GLTable& gl, const Setup& s, int x, int y);
 
-// Sets the units up and draws the primitives. `moved`: 0 on the layer, where
-// the bump unit moves its target's coordinates itself; on the fixed
-// pipeline, a texture holding the target's moved texels at the tile's window
-// positions (BumpReference), which the target then samples texel for pixel
-// while the bump unit passes the previous colour on.
-void drawSetup(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y, GLuint moved);
+// Sets the units up and draws the primitives. `moved`: null on the layer,
+// where each bump unit moves its target's coordinates itself; on the fixed
+// pipeline, per unit, 0 or a texture holding that unit's moved texels at the
+// tile's window positions (BumpReference), which the unit then samples texel
+// for pixel while the bump units pass the previous colour on.
+void drawSetup(const GLTable& gl, const Setup& s, const TexturePool& pool, int x, int y, const GLuint* moved);
 
-// The primitives alone, with each enabled unit's coordinates.
-void emitPrimitives(const GLTable& gl, const Setup& s, int movedUnit);
+// The primitives alone, with each enabled unit's coordinates; the units of
+// `movedUnits` (a bit each) get the tile's window position instead.
+void emitPrimitives(const GLTable& gl, const Setup& s, unsigned movedUnits);
 
 // Row-major 2-D texture-matrix parts, for BumpReference.
 void loadTextureMatrix(const GLTable& gl, const UnitSetup& u);

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace randomstates {
 
@@ -236,10 +237,10 @@ void randomVertices(Random& r, Setup& s) {
 
 const TextureFormat& textureFormat(int index) { return TEXTURE_FORMATS[index]; }
 
-int Setup::bumpUnit() const {
-    for (int u = 0; u < UNITS; ++u)
-        if (unit[u].enabled && unit[u].bumpTarget >= 0) return u;
-    return -1;
+bool Setup::hasBumpUnit() const {
+    for (const UnitSetup& u : unit)
+        if (u.enabled && u.bumpTarget >= 0) return true;
+    return false;
 }
 
 std::uint64_t setupSeed(std::uint64_t base, const char* kindName, int index) {
@@ -255,10 +256,20 @@ Setup makeSetup(std::uint64_t seed, const Kind& kind) {
     s.seed = seed;
     s.kind = &kind;
     const bool bump = (kind.required & BUMP_READ) || ((kind.allowed & BUMP_READ) && r.chance(0.25f));
-    const int count = bump ? 2 + r.below(UNITS - 1) : 1 + r.below(UNITS);
+    const bool twoBumps =
+        (kind.required & TWO_BUMP_UNITS) || (bump && (kind.allowed & TWO_BUMP_UNITS) && r.chance(0.3f));
+    const int count = twoBumps ? UNITS : bump ? 2 + r.below(UNITS - 1) : 1 + r.below(UNITS);
     for (int u = 0; u < count; ++u)
         if (u == 0 || r.chance(0.85f)) randomUnit(r, s.unit[u], kind);
-    if (bump) {
+    if (twoBumps) {
+        // Two pairs over the four units, in an order of chance.
+        int order[UNITS] = {0, 1, 2, 3};
+        for (int i = UNITS - 1; i > 0; --i) std::swap(order[i], order[r.below(i + 1)]);
+        for (int n : order)
+            if (!s.unit[n].enabled) randomUnit(r, s.unit[n], kind);
+        makeBump(r, s, order[0], order[1]);
+        makeBump(r, s, order[2], order[3]);
+    } else if (bump) {
         // Two enabled units at least: the bump unit and the one it moves.
         int b = r.below(count), t = r.below(count - 1);
         if (t >= b) ++t;

@@ -41,6 +41,7 @@ enum Feature : unsigned {
     FLAT_SHADING = 1u << 3,
     BUMP_READ = 1u << 4,  // a GL_BUMP_ENVMAP_ATI unit moving another unit's coordinates
     INCOMPLETE_TEXTURES = 1u << 5,
+    TWO_BUMP_UNITS = 1u << 6,  // two bump units, each with its own matrix and target
 };
 
 struct Kind {
@@ -89,7 +90,7 @@ struct Setup {
     float turn[4] = {0, 0, 0, 1};  // the modelview's rotation: degrees, axis
     Vertex vertex[VERTICES];
 
-    int bumpUnit() const;
+    bool hasBumpUnit() const;
 };
 
 // The set-up of a kind for a seed.

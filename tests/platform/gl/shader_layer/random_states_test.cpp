@@ -62,9 +62,10 @@ const Kind KINDS[] = {
     {"linear_texgen", LINEAR_TEXGEN, LINEAR_TEXGEN},
     {"flat_shading", FLAT_SHADING, FLAT_SHADING},
     {"bump_read", BUMP_READ, BUMP_READ},
+    {"two_bump_units", BUMP_READ | TWO_BUMP_UNITS, BUMP_READ | TWO_BUMP_UNITS},
     {"incomplete_textures", INCOMPLETE_TEXTURES, INCOMPLETE_TEXTURES},
     {"everything",
-     DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ |
+     DOT3_RGBA_OWN_ALPHA_SCALE | TEXTURE_UNIT_SOURCES | LINEAR_TEXGEN | FLAT_SHADING | BUMP_READ | TWO_BUMP_UNITS |
          INCOMPLETE_TEXTURES,
      0},
 };
@@ -123,12 +124,13 @@ bool drawBatch(ContextKind kind, const std::vector<Setup>& setups, Drawn& out, s
     for (std::size_t i = 0; i < setups.size(); ++i) {
         const Setup& s = setups[i];
         const int x = static_cast<int>(i % COLUMNS) * TILE, y = static_cast<int>(i / COLUMNS) * TILE;
-        GLuint moved = 0;
-        if (fixed && s.bumpUnit() >= 0) {
-            moved = bump.movedTexels(gl, s, pool, x, y, error);
-            if (!moved) return false;
+        GLuint moved[UNITS] = {};
+        for (int b = 0; fixed && b < UNITS; ++b) {
+            if (!s.unit[b].enabled || s.unit[b].bumpTarget < 0) continue;
+            moved[s.unit[b].bumpTarget] = bump.movedTexels(gl, s, b, pool, x, y, error);
+            if (!moved[s.unit[b].bumpTarget]) return false;
         }
-        drawSetup(gl, s, pool, x, y, moved);
+        drawSetup(gl, s, pool, x, y, fixed ? moved : nullptr);
         out.errors[i] = gl.glGetError();
         while (gl.glGetError() != GL_NO_ERROR) {
         }
