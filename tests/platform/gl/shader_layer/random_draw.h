@@ -43,7 +43,8 @@ void drawSetup(const GLTable& gl, const Setup& s, const TexturePool& pool, int x
 // `movedUnits` (a bit each) get the tile's window position instead.
 void emitPrimitives(const GLTable& gl, const Setup& s, unsigned movedUnits);
 
-// Row-major 2-D texture-matrix parts, for BumpReference.
+// The unit's texture matrix, loaded for the active unit (BumpReference
+// gives the bump map's coordinates theirs).
 void loadTextureMatrix(const GLTable& gl, const UnitSetup& u);
 
 }  // namespace randomstates
