@@ -13,6 +13,8 @@ bool findDataFolder();
 // The folders the last search tried, in order (each with its closing
 // separator); "" for an index past them.
 int searchedDataFolderCount();
+// What the last search gave (findDataFolder's result).
+bool dataFolderFound();
 const char* searchedDataFolder(int index);
 
 // The folder of the installed data, relative to the program's folder

@@ -47,9 +47,10 @@ bool openWindow() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    // --info makes a context, with the instance as the opening does.
+    shellState.instanceHandle = instance;
     int commandLineStatus = 0;
     if (commandLineEnds(commandLine, commandLineStatus)) return commandLineStatus;
-    shellState.instanceHandle = instance;
     // Without data/ nothing can start: said before any question is asked.
     if (!findDataFolder()) {
         reportNoDataFolder();

@@ -12,9 +12,11 @@
 #include "state/startup_steps.h"
 #include "shell/window_proc.h"
 
+const char* const WINDOW_CLASS_NAME = "OpenGL";
+
 namespace {
 
-const char* const CLASS_NAME = "OpenGL";
+const char* const CLASS_NAME = WINDOW_CLASS_NAME;
 const char* const DISPLAY_MODE_CAPTION = "Chyba pri inicializacii grafickeho rezimu";
 
 // The messages have no owner: the window may already be gone.
@@ -44,6 +46,8 @@ const char* displayChangeText(LONG result) {
         default: return nullptr;
     }
 }
+
+}  // namespace
 
 bool registerWindowClass() {
     WNDCLASSEX windowClass;
@@ -92,6 +96,8 @@ bool enterFullscreenOrAsk(int width, int height, int colorBits) {
     return false;
 }
 
+namespace {
+
 PIXELFORMATDESCRIPTOR pixelFormatFor(int colorBits) {
     PIXELFORMATDESCRIPTOR descriptor;
     std::memset(&descriptor, 0, sizeof descriptor);
@@ -106,6 +112,8 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(int colorBits) {
 }
 
 }  // namespace
+
+PIXELFORMATDESCRIPTOR programPixelFormat(int colorBits) { return pixelFormatFor(colorBits); }
 
 bool createGLWindow(const char* title, int width, int height, int colorBits, bool fullscreen) {
     settings.fullscreen = fullscreen;
