@@ -12,6 +12,9 @@ e2e_make_workdir "width = 640" "height = 480" "colorbit = 24" "fullscreen = no" 
     "renderableTexture = 256" "filterForCubeMap = 3"
 out="$E2E_WORKDIR/info.out"
 
+# The drivers' and D-Bus's own allocations outlive the program, as for
+# every run of lib.sh: not the program's leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 # info [VARIABLE=VALUE...]: the report into $out, bounded in time.
 info() {
     (cd "$E2E_WORKDIR" && env "$@" timeout 60 "$EMBM" --info >"$out" 2>"$E2E_WORKDIR/info.err")
