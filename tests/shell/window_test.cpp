@@ -247,6 +247,11 @@ TEST_F(WindowTest, DisplayModeFailureAsksAndYesContinuesInAWindow) {
         if (r.firstText) expected.push_back({r.firstText, MODE_CAPTION, STOP, 0});
         expected.push_back({QUESTION, "Chyba", MB_YESNO | MB_ICONEXCLAMATION, 0});
         EXPECT_EQ(messageBoxes(), expected);
+        // One plain line before the first box names the mode asked for.
+        const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text.rfind("embm: the display cannot switch to 800 x 600 at 16 bits", 0), 0u) << lines[0].text;
+        EXPECT_LT(indexOf("PlainLine"), indexOf("MessageBox"));
 
         EXPECT_FALSE(settings.fullscreen);
         auto create = win32double::callsNamed("CreateWindowEx")[0];
@@ -281,6 +286,10 @@ TEST_F(WindowTest, DisplayModeFailureAnsweredNoEndsWithoutTearDown) {
             EXPECT_EQ(countOf("UnregisterClass"), 0u);
             EXPECT_TRUE(win32double::classRegistered("OpenGL"));
             EXPECT_EQ(win32double::callNames().back(), "MessageBox");
+            // The last plain line, before "Program se uzavrie.", says how to start in a window.
+            const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_NE(lines[1].text.find("fullscreen = no"), std::string::npos) << lines[1].text;
         }
     }
 }
