@@ -23,7 +23,8 @@ e2e_focus "$failed"
 e2e_tap_key Return
 e2e_expect_exit 1
 # Beside the boxes, plain lines in the chosen language (English here).
-grep -qF "embm: cannot read $E2E_WORKDIR/data/base.jpg: the file is missing." "$E2E_WORKDIR/program.err" ||
+# (Under Wine the path is Windows': Z:\tmp\...\data/base.jpg.)
+grep -qE "^embm: cannot read .*[/\\]data/base\.jpg: the file is missing\." "$E2E_WORKDIR/program.err" ||
     e2e_fail "no plain line names the missing file and why: $(cat "$E2E_WORKDIR/program.err")"
 grep -qF "embm: the scene could not be set up" "$E2E_WORKDIR/program.err" ||
     e2e_fail "no plain line says the scene could not be set up"
