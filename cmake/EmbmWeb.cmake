@@ -32,7 +32,7 @@ set(web_link
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
-  -sEXPORTED_FUNCTIONS=_main,_embmPressKey,_embmDropFile
+  -sEXPORTED_FUNCTIONS=_main,_embmPressKey,_embmDropFile,_embmInfoReport
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@data")
 if(EMBM_WEB_ASYNCIFY_IGNORE_INDIRECT)
   list(APPEND web_link -sASYNCIFY_IGNORE_INDIRECT)

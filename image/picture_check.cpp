@@ -4,8 +4,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 #include "image/image_readers.h"
 #include "image/input_file.h"
+#include "image/jpeg_limits.h"
 
 namespace {
 
@@ -13,6 +16,11 @@ bool knownExtension(const char* extension) {
     for (const char* known : {"jpg", "jpeg", "bmp", "tga"})
         if (std::strcmp(extension, known) == 0) return true;
     return false;
+}
+
+bool exists(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0;
 }
 
 }  // namespace
@@ -26,8 +34,12 @@ PictureVerdict checkPicture(const char* path) {
         // file reads nothing without an error, and is a damaged picture.
         InputFile file(path);
         unsigned char first;
-        if (!file.isOpen()) return PictureVerdict::CannotOpen;
+        if (!file.isOpen()) return exists(path) ? PictureVerdict::CannotOpen : PictureVerdict::Missing;
         if (!file.read(&first, 1) && std::ferror(file.stream())) return PictureVerdict::CannotOpen;
+    }
+    if (extension[0] == 'j') {
+        const JpegHeaderVerdict header = judgeJpegHeader(path, PROGRAM_JPEG_LIMITS);
+        if (header.headerRead && header.components != 0 && !header.fits) return PictureVerdict::TooLarge;
     }
     Image image = readImageByExtension(path, extension);
     const bool read = image.pixels != nullptr;

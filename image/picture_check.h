@@ -5,8 +5,10 @@
 enum class PictureVerdict {
     Readable,
     UnknownExtension,  // not .jpg, .jpeg, .bmp or .tga
-    CannotOpen,        // missing, a folder, or not readable
+    CannotOpen,        // a folder, not readable, or (Missing aside) gone
     NotDecoded,        // the reader refused the contents: damaged, or a kind it does not take
+    Missing,           // no such file
+    TooLarge,          // a JPEG whose header asks for more than the reader decodes
 };
 
 // Reads the whole picture (and frees it again).

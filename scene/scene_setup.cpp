@@ -10,6 +10,7 @@
 #include "scene/display_state.h"
 #include "scene/scene_texts.h"
 #include "scene/scene.h"
+#include "state/plain_message.h"
 #include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "state/render_settings.h"
@@ -83,6 +84,11 @@ bool Scene::checkRequiredCapabilities() {
         missing = MissingCapability::EnvmapBumpmap;
     else
         return true;
+    tellUser("this OpenGL driver lacks what the demo needs (%s); a newer driver, or Mesa's, has it. "
+             "embm --info shows what this one offers.",
+             "tento ovladac OpenGL nema, co demo potrebuje (%s); novsi ovladac, alebo Mesa, to ma. "
+             "embm --info ukaze, co ponuka tento.",
+             missingCapabilityText(missing, settings.english));
     MessageBox(shellState.windowHandle, missingCapabilityText(missing, settings.english), "ERROR", MB_OK);
     return false;
 }

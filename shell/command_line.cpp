@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/info_report.h"
+
 #ifndef EMBM_VERSION
 #define EMBM_VERSION "unknown"
 #endif
@@ -10,7 +12,7 @@
 namespace {
 
 const char* const USAGE =
-    "Usage: embm [--help | --version]\n";
+    "Usage: embm [--help | --version | --info]\n";
 
 const char* const HELP =
     "Environment-mapped bump mapping: a sphere, a square and a cube reflect a\n"
@@ -18,6 +20,9 @@ const char* const HELP =
     "\n"
     "  --help     print this text and end\n"
     "  --version  print the version and end\n"
+    "  --info     print what the program finds here (the OpenGL driver, the way\n"
+    "             it draws and why, the limits, the data folder, the settings)\n"
+    "             and end; a bug report wants it\n"
     "\n"
     "The settings (data/init.txt) and the pictures are read from data/ in the\n"
     "folder the program is started from; without one there, from data/ beside\n"
@@ -28,7 +33,7 @@ const char* const HELP =
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-enum class Word { None, Help, Version, Unknown };
+enum class Word { None, Help, Version, Info, Unknown };
 
 // The next word from *cursor, which moves past it.
 Word nextWord(const char*& cursor) {
@@ -39,6 +44,7 @@ Word nextWord(const char*& cursor) {
     const size_t length = static_cast<size_t>(cursor - start);
     if (length == 6 && std::strncmp(start, "--help", 6) == 0) return Word::Help;
     if (length == 9 && std::strncmp(start, "--version", 9) == 0) return Word::Version;
+    if (length == 6 && std::strncmp(start, "--info", 6) == 0) return Word::Info;
     return Word::Unknown;
 }
 
@@ -59,6 +65,10 @@ bool commandLineEnds(const char* commandLine, int& exitCode) {
         if (first == Word::None) first = word;
     }
     if (first == Word::None) return false;
+    if (first == Word::Info) {
+        exitCode = runInfoReport();
+        return true;
+    }
     if (first == Word::Help) {
         std::fputs(USAGE, stdout);
         std::fputs(HELP, stdout);

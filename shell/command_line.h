@@ -1,5 +1,5 @@
-// The command line: --help and --version print and end the program, any
-// other word prints the usage on standard error and ends it with status 2.
+// The command line: --help, --version and --info (info_report.h) print and
+// end the program, any other word prints the usage on standard error and ends it with status 2.
 // An empty command line starts the program as always.
 #pragma once
 

@@ -80,9 +80,24 @@ bool holdsData(const char* folder) {
 
 }  // namespace
 
-void findDataFolder() {
-    char candidates[3][DATA_PATH_CAPACITY];
-    int count = 0;
+namespace {
+
+// The folders of the last search, in the order tried.
+char candidates[3][DATA_PATH_CAPACITY];
+int count = 0;
+bool found = false;
+
+}  // namespace
+
+int searchedDataFolderCount() { return count; }
+
+bool dataFolderFound() { return found; }
+
+const char* searchedDataFolder(int index) { return index >= 0 && index < count ? candidates[index] : ""; }
+
+bool findDataFolder() {
+    count = 0;
+    found = false;
 
     char path[DATA_PATH_CAPACITY];
     DWORD length = GetCurrentDirectory(DATA_PATH_CAPACITY, path);
@@ -104,7 +119,8 @@ void findDataFolder() {
     dataFolder[0] = '\0';
     for (int i = 0; i < count; ++i) {
         std::memcpy(dataFolder, candidates[i], DATA_PATH_CAPACITY);
-        if (holdsData(dataFolder)) return;
+        if (holdsData(dataFolder)) return found = true;
     }
+    return false;
 }
 

@@ -7,7 +7,15 @@
 
 // Fills dataFolder (state/data_folder.h) from the current directory and the
 // program's path (GetCurrentDirectory, GetModuleFileName). Run once at start.
-void findDataFolder();
+// False when no folder tried holds data/font.bmp.
+bool findDataFolder();
+
+// The folders the last search tried, in order (each with its closing
+// separator); "" for an index past them.
+int searchedDataFolderCount();
+// What the last search gave (findDataFolder's result).
+bool dataFolderFound();
+const char* searchedDataFolder(int index);
 
 // The folder of the installed data, relative to the program's folder
 // ("../share/embm" for bin/embm and share/embm/data).

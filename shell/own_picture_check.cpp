@@ -4,12 +4,13 @@
 
 #include "image/picture_check.h"
 #include "shell/display_name.h"
+#include "state/plain_message.h"
 #include "state/settings.h"
 
 namespace {
 
 // Why a file is refused: the reader's verdict, or a name too long to keep.
-enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong };
+enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, TooLarge, PathTooLong };
 
 const char* reasonText(Refusal why) {
     const bool english = settings.english;
@@ -22,6 +23,9 @@ const char* reasonText(Refusal why) {
         case Refusal::NotDecoded:
             return english ? "the file is damaged, or of a kind its reader does not take"
                            : "s\xFA" "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1";
+        case Refusal::TooLarge:
+            return english ? "the picture is larger than this demo decodes"
+                           : "obr\xE1zok je v\xE4\xE8\x9A\xED, ne\x9E toto demo dek\xF3" "duje";
         case Refusal::PathTooLong:
             return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
     }
@@ -34,13 +38,17 @@ void refuse(HWND window, const char* name, Refusal why) {
         std::string(name) +
         (settings.english ? " is not a picture this demo can read:\n" : " nie je obr\xE1zok, ktor\xFD toto demo vie pre\xE8\xEDta\x9D:\n") +
         reasonText(why) + (settings.english ? ".\nThe old picture stays." : ".\nP\xF4vodn\xFD obr\xE1zok zost\xE1va.");
+    tellUser("%s is not read: %s; the old picture stays.", "%s sa nena\xE8\xEDtal: %s; p\xF4vodn\xFD obr\xE1zok zost\xE1va.", name,
+             reasonText(why));
     MessageBox(window, text.c_str(), settings.english ? "Not a picture" : "Nie je obr\xE1zok", MB_OK | MB_ICONEXCLAMATION);
 }
 
 Refusal refusalFor(PictureVerdict verdict) {
     switch (verdict) {
         case PictureVerdict::UnknownExtension: return Refusal::UnknownExtension;
-        case PictureVerdict::CannotOpen: return Refusal::CannotOpen;
+        case PictureVerdict::CannotOpen:
+        case PictureVerdict::Missing: return Refusal::CannotOpen;
+        case PictureVerdict::TooLarge: return Refusal::TooLarge;
         default: return Refusal::NotDecoded;
     }
 }

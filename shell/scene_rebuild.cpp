@@ -1,6 +1,7 @@
 #include "shell/scene_rebuild.h"
 
 #include "platform/win32.h"
+#include "shell/opening_lines.h"
 #include "shell/scene_calls.h"
 #include "state/load_failed.h"
 #include "state/shell_state.h"
@@ -10,7 +11,8 @@ namespace {
 // The exit status of a program whose window or Scene could not be made.
 const int FAILED_TO_OPEN = 1;
 
-bool giveUp(const char* text) {
+bool giveUp(const char* text, OpeningStep step) {
+    explainOpeningFailure(step);
     MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONEXCLAMATION);
     PostQuitMessage(FAILED_TO_OPEN);
     return false;
@@ -39,12 +41,12 @@ bool remakeScene() {
     return false;
 }
 
-bool rebuildScene() { return remakeScene() || giveUp("Chyba pri vytvarani sceny."); }
+bool rebuildScene() { return remakeScene() || giveUp("Chyba pri vytvarani sceny.", OpeningStep::Scene); }
 
 bool rebuildSceneOnRestoredContext() {
     releaseCurrentScene();
     if (!shellState.renderingContext) return false;
     if (!wglMakeCurrent(shellState.deviceContext, shellState.renderingContext))
-        return giveUp("Nejde aktivovat GL Rendering Context.");
+        return giveUp("Nejde aktivovat GL Rendering Context.", OpeningStep::MakeCurrent);
     return rebuildScene();
 }

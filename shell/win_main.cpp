@@ -7,7 +7,9 @@
 #include "shell/command_line.h"
 #include "shell/data_folder_search.h"
 #include "shell/dropped_picture.h"
+#include "shell/no_data_folder.h"
 #include "state/key_state.h"
+#include "shell/opening_lines.h"
 #include "shell/scene_calls.h"
 #include "shell/scene_rebuild.h"
 #include "state/settings.h"
@@ -45,10 +47,15 @@ bool openWindow() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    // --info makes a context, with the instance as the opening does.
+    shellState.instanceHandle = instance;
     int commandLineStatus = 0;
     if (commandLineEnds(commandLine, commandLineStatus)) return commandLineStatus;
-    shellState.instanceHandle = instance;
-    findDataFolder();
+    // Without data/ nothing can start: said before any question is asked.
+    if (!findDataFolder()) {
+        reportNoDataFolder();
+        return FAILED_TO_OPEN;
+    }
     const bool ask = loadSettings();
     if (ask) askFullscreen();
     startupStep("settings");
@@ -92,6 +99,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         // As after F1: the phase, the modes and the bumpiness are kept.
         if (!done && droppedPictureWaits() && !applyDroppedPicture(remakeScene)) {
             killGLWindow();
+            explainOpeningFailure(OpeningStep::Scene);
             MessageBox(nullptr, "Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION);
             return FAILED_TO_OPEN;
         }

@@ -4,6 +4,7 @@
 
 #include "platform/win32.h"
 #include "state/load_failed.h"
+#include "shell/opening_lines.h"
 #include "shell/scene_calls.h"
 #include "shell/scene_rebuild.h"
 #include "state/settings.h"
@@ -11,19 +12,28 @@
 #include "state/startup_steps.h"
 #include "shell/window_proc.h"
 
+const char* const WINDOW_CLASS_NAME = "OpenGL";
+
 namespace {
 
-const char* const CLASS_NAME = "OpenGL";
+const char* const CLASS_NAME = WINDOW_CLASS_NAME;
 const char* const DISPLAY_MODE_CAPTION = "Chyba pri inicializacii grafickeho rezimu";
 
 // The messages have no owner: the window may already be gone.
-void openingError(const char* text) { MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONEXCLAMATION); }
-void tearDownError(const char* text) { MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONINFORMATION); }
+// Each box has its plain line first (opening_lines.h).
+void openingError(const char* text, OpeningStep step) {
+    explainOpeningFailure(step);
+    MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONEXCLAMATION);
+}
+void tearDownError(const char* text, const char* english, const char* slovak) {
+    explainTearDownFailure(english, slovak);
+    MessageBox(nullptr, text, "ERROR", MB_OK | MB_ICONINFORMATION);
+}
 
 // Tears down what was built so far, then tells why the opening failed.
-bool failAfterTearDown(const char* text) {
+bool failAfterTearDown(const char* text, OpeningStep step) {
     killGLWindow();
-    openingError(text);
+    openingError(text, step);
     return false;
 }
 
@@ -36,6 +46,8 @@ const char* displayChangeText(LONG result) {
         default: return nullptr;
     }
 }
+
+}  // namespace
 
 bool registerWindowClass() {
     WNDCLASSEX windowClass;
@@ -68,6 +80,7 @@ bool enterFullscreenOrAsk(int width, int height, int colorBits) {
     LONG result = ChangeDisplaySettings(&mode, CDS_FULLSCREEN);
     if (result == DISP_CHANGE_SUCCESSFUL) return true;
 
+    explainDisplayModeFailure();
     if (const char* text = displayChangeText(result))
         MessageBox(nullptr, text, DISPLAY_MODE_CAPTION, MB_OK | MB_ICONSTOP);
     // A box that could not be shown at all (MessageBox answers 0) goes on in
@@ -78,9 +91,12 @@ bool enterFullscreenOrAsk(int width, int height, int colorBits) {
         settings.fullscreen = false;
         return true;
     }
+    explainDisplayModeDeclined();
     MessageBox(nullptr, "Program se uzavrie.", "ERROR", MB_OK | MB_ICONSTOP);
     return false;
 }
+
+namespace {
 
 PIXELFORMATDESCRIPTOR pixelFormatFor(int colorBits) {
     PIXELFORMATDESCRIPTOR descriptor;
@@ -97,10 +113,12 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(int colorBits) {
 
 }  // namespace
 
+PIXELFORMATDESCRIPTOR programPixelFormat(int colorBits) { return pixelFormatFor(colorBits); }
+
 bool createGLWindow(const char* title, int width, int height, int colorBits, bool fullscreen) {
     settings.fullscreen = fullscreen;
     if (!registerWindowClass()) {
-        openingError("Chyba pri registracii triedy okna.");
+        openingError("Chyba pri registracii triedy okna.", OpeningStep::RegisterClass);
         return false;
     }
 
@@ -124,7 +142,7 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
         CreateWindowEx(exStyle, CLASS_NAME, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, shellState.instanceHandle,
                        nullptr);
-    if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.");
+    if (!shellState.windowHandle) return failAfterTearDown("Chyba pri tvorbe okna.", OpeningStep::CreateWindow);
     // A picture dropped on the window replaces one of the Scene's.
     DragAcceptFiles(shellState.windowHandle, TRUE);
     startupStep("window");
@@ -133,19 +151,19 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
     readSceneFilesAhead();
 
     shellState.deviceContext = GetDC(shellState.windowHandle);
-    if (!shellState.deviceContext) return failAfterTearDown("Nejde vytvorit GL Device Context.");
+    if (!shellState.deviceContext) return failAfterTearDown("Nejde vytvorit GL Device Context.", OpeningStep::DeviceContext);
 
     // The format the system offers is taken as it is.
     const PIXELFORMATDESCRIPTOR descriptor = pixelFormatFor(colorBits);
     int format = ChoosePixelFormat(shellState.deviceContext, &descriptor);
-    if (!format) return failAfterTearDown("Nejde n\xE1jst PixelFormat.");
+    if (!format) return failAfterTearDown("Nejde n\xE1jst PixelFormat.", OpeningStep::ChoosePixelFormat);
     if (!SetPixelFormat(shellState.deviceContext, format, &descriptor))
-        return failAfterTearDown("Nejde nastavit PixelFormat.");
+        return failAfterTearDown("Nejde nastavit PixelFormat.", OpeningStep::SetPixelFormat);
 
     shellState.renderingContext = wglCreateContext(shellState.deviceContext);
-    if (!shellState.renderingContext) return failAfterTearDown("Nejde vytvorit GL Rendering Context.");
+    if (!shellState.renderingContext) return failAfterTearDown("Nejde vytvorit GL Rendering Context.", OpeningStep::CreateContext);
     if (!wglMakeCurrent(shellState.deviceContext, shellState.renderingContext))
-        return failAfterTearDown("Nejde aktivovat GL Rendering Context.");
+        return failAfterTearDown("Nejde aktivovat GL Rendering Context.", OpeningStep::MakeCurrent);
     startupStep("context");
 
     ShowWindow(shellState.windowHandle, SW_SHOW);
@@ -159,30 +177,30 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
 
     if (scene) destroyScene(scene);
     shellState.currentScene = nullptr;
-    return failAfterTearDown("Chyba pri vytvarani sceny.");
+    return failAfterTearDown("Chyba pri vytvarani sceny.", OpeningStep::Scene);
 }
 
 void killGLWindow() {
     if (settings.fullscreen) ChangeDisplaySettings(nullptr, 0);
 
     if (shellState.renderingContext) {
-        if (!wglMakeCurrent(nullptr, nullptr)) tearDownError("DC a RC chyba.");
-        if (!wglDeleteContext(shellState.renderingContext)) tearDownError("Chyba: Delete Rendering Context.");
+        if (!wglMakeCurrent(nullptr, nullptr)) tearDownError("DC a RC chyba.", "the current context", "aktualneho kontextu");
+        if (!wglDeleteContext(shellState.renderingContext)) tearDownError("Chyba: Delete Rendering Context.", "the rendering context", "kontextu OpenGL");
         shellState.renderingContext = nullptr;
     }
     // The handles are cleared also after a successful release, so that a
     // later tear-down (a failed reopening) never releases them a second time.
     if (shellState.deviceContext) {
         if (!ReleaseDC(shellState.windowHandle, shellState.deviceContext))
-            tearDownError("Chyba: Uvolnenia Device Context.");
+            tearDownError("Chyba: Uvolnenia Device Context.", "the device context", "plochy na kreslenie");
         shellState.deviceContext = nullptr;
     }
     if (shellState.windowHandle) {
-        if (!DestroyWindow(shellState.windowHandle)) tearDownError("Chyba: hWnd.");
+        if (!DestroyWindow(shellState.windowHandle)) tearDownError("Chyba: hWnd.", "the window", "okna");
         shellState.windowHandle = nullptr;
     }
     if (!UnregisterClass(CLASS_NAME, shellState.instanceHandle)) {
-        tearDownError("Nejde odregistrovat okno.");
+        tearDownError("Nejde odregistrovat okno.", "the window class", "triedy okna");
         shellState.instanceHandle = nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/gl/gl_api.h"
+#include "platform/plain_line.h"
 #include "platform/win32.h"
 
 namespace {
@@ -19,6 +20,8 @@ POINT cursor{0, 0};
 int cursorCount = 0;
 
 }  // namespace
+
+void writePlainLine(const char* text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
     std::fprintf(stderr, "message box \"%s\": %s\n", caption ? caption : "", text ? text : "");

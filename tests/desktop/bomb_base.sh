@@ -32,4 +32,7 @@ failed=$(e2e_wait_window '^ERROR$')
 e2e_focus "$failed"
 e2e_tap_key Return
 e2e_expect_exit 1
+# The box says only "not found"; its plain line says why, judged from the header.
+grep -qF "embm: cannot read $E2E_WORKDIR/data/base.jpg: the picture is larger than the program decodes." \
+    "$E2E_WORKDIR/program.err" || e2e_fail "no plain line says the picture is too large: $(cat "$E2E_WORKDIR/program.err")"
 e2e_log "the bomb as base.jpg: refused like a missing file, then the scene failure, then the end"

@@ -13,6 +13,11 @@ e2e_start_program "$EMBM"
 e2e_expect_exit 1 10
 grep -q "no display was found" "$E2E_WORKDIR/program.err" || e2e_fail "no line on standard error says no display was found"
 grep -qx "ERROR: Chyba pri tvorbe okna." "$E2E_WORKDIR/program.err" || e2e_fail "no message that the window cannot be made"
+grep -qF "embm: no window of 800 x 600 could be made (width, height, fullscreen in $E2E_WORKDIR/data/init.txt)" \
+    "$E2E_WORKDIR/program.err" || e2e_fail "no plain line names the settings that made no window"
+plain=$(grep -n "^embm: no window of" "$E2E_WORKDIR/program.err" | cut -d: -f1)
+boxed=$(grep -nx "ERROR: Chyba pri tvorbe okna." "$E2E_WORKDIR/program.err" | cut -d: -f1)
+[ "$plain" -lt "$boxed" ] || e2e_fail "the plain line comes after the box's text"
 e2e_log "no display: status 1 and the messages"
 
 # Asked for, the offscreen driver opens its window: the program runs on (and

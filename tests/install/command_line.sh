@@ -3,8 +3,8 @@
 # went on to open its window would fail with status 1):
 #   command_line.sh VERSION PROGRAM [ARGUMENTS...]
 # (the Windows build: command_line.sh VERSION tests/windows/wine.sh embm.exe).
-# --help and --version print on standard output and end with 0; anything
-# else prints the usage on standard error and ends with 2.
+# --help and --version print on standard output and end with 0, --info ends
+# with 1 for want of a display; anything else prints the usage on standard error and ends with 2.
 set -u
 version=$1
 shift
@@ -27,9 +27,13 @@ check() {
     [ "$(head -n 1 "$out")" = "$2" ] || fail "embm ${arguments[*]}: standard output begins '$(head -n 1 "$out")'"
     [ "$3" = "*" ] || [ "$(head -n 1 "$err")" = "$3" ] || fail "embm ${arguments[*]}: standard error begins '$(head -n 1 "$err")'"
 }
-usage='Usage: embm [--help | --version]'
+usage='Usage: embm [--help | --version | --info]'
 check --help -- 0 "$usage" ""
 grep -q -- '--version' "$out" || fail "--help does not name --version"
+grep -q -- '--info' "$out" || fail "--help does not name --info"
+# No display here: no context for the report, and the reason on standard error.
+check --info -- 1 "" "*"
+grep -q "no OpenGL context could be made" "$err" || fail "embm --info without a display: '$(cat "$err")'"
 check --version -- 0 "embm $version" ""
 check -h -- 2 "" "$usage"
 check --fullscreen -- 2 "" "$usage"

@@ -5,7 +5,8 @@
 # embm then starts from folders without data/ under Xvfb (as root from /tmp,
 # as nobody from /, which nobody cannot write), each time showing its window,
 # F12 writing a picture that is not dark (into /tmp, then into nobody's home)
-# and Escape ending it with 0; `apt-get remove embm` leaves none of its files.
+# and Escape ending it with 0; `man embm` shows its page and `embm --info`
+# its report; `apt-get remove embm` leaves none of its files.
 #
 # Needs root (chroot, mount) and Debian's archive. The root comes from
 # `debootstrap --variant=minbase bookworm` once, kept as a tar file in
@@ -79,7 +80,24 @@ rm -f "$cache/lists/lock"
 in_root embm --version | grep -qx "embm [0-9.]*" || e2e_fail "embm --version: $(in_root embm --version 2>&1)"
 files=$(in_root dpkg-query -L embm) || e2e_fail "dpkg knows no files of embm"
 
+# The manual page, read with man as a user of the fresh root would (man-db
+# is not in a minimal root: installed for the check).
+in_root apt-get install -y -q --no-install-recommends man-db >>"$log" 2>&1 ||
+    { tail "$log" >&2; e2e_fail "apt-get install man-db in the root failed"; }
+in_root env MANWIDTH=80 man -P cat embm >"$E2E_WORKDIR/man.txt" 2>&1 || e2e_fail "man embm: $(cat "$E2E_WORKDIR/man.txt")"
+grep -q "^EMBM(6)" "$E2E_WORKDIR/man.txt" && grep -q -- "--info" "$E2E_WORKDIR/man.txt" ||
+    e2e_fail "man embm shows no page of embm: $(head -n 5 "$E2E_WORKDIR/man.txt")"
+e2e_log "man embm: the manual page of section 6"
+
 e2e_start_xvfb 1024x768x24
+# embm --info from the package: the installed data folder and a driver.
+chroot "$ROOT" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" sh -c 'cd / && exec timeout 60 embm --info' \
+    >"$E2E_WORKDIR/info.txt" 2>"$E2E_WORKDIR/info.err" || e2e_fail "embm --info in the root: $(cat "$E2E_WORKDIR/info.err")"
+grep -qx "data folder: */usr/share/embm/data" "$E2E_WORKDIR/info.txt" || e2e_fail "embm --info: $(cat "$E2E_WORKDIR/info.txt")"
+grep -q "^OpenGL renderer: *[^ ]" "$E2E_WORKDIR/info.txt" && grep -q "^draws with: *the " "$E2E_WORKDIR/info.txt" ||
+    e2e_fail "embm --info names no renderer or path: $(cat "$E2E_WORKDIR/info.txt")"
+e2e_log "embm --info: $(sed -n 's/^OpenGL renderer: *//p' "$E2E_WORKDIR/info.txt"), $(sed -n 's/^draws with: *//p' "$E2E_WORKDIR/info.txt")"
+
 # run_from USER FOLDER HOME PICTURE: embm started as USER in FOLDER, F12, Escape.
 run_from() {
     local user=$1 folder=$2 home=$3 picture=$4

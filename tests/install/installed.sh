@@ -2,8 +2,10 @@
 # `cmake --install` in the system layout, then the installed program as a
 # user who cannot write the folder it is started from (/):
 #   installed.sh BUILD_DIR
-# The prefix holds bin/embm, share/embm/data, share/doc/embm, the desktop
-# entry and its hicolor icons, and nothing else. Started from / as nobody,
+# The prefix holds bin/embm, share/embm/data, share/doc/embm, the manual
+# page, the AppStream metainfo (valid for appstreamcli), lintian's overrides,
+# the desktop entry (valid for desktop-file-validate) and its hicolor icons,
+# and nothing else. Started from / as nobody,
 # the program finds its data in share/embm, shows its window, and F12 puts
 # a picture that is not dark into the user's pictures folder, which it says
 # on standard error; Escape ends it with 0.
@@ -19,12 +21,23 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_WORKDIR/install.log" 2>&1 ||
 [ "$(cd "$prefix" && ls | tr '\n' ' ')" = "bin share " ] || e2e_fail "the prefix holds $(ls "$prefix")"
 [ "$(cd "$prefix/bin" && ls)" = embm ] && [ -x "$prefix/bin/embm" ] || e2e_fail "bin/ is not just embm"
 for file in share/embm/data/init.txt share/embm/data/font.bmp share/embm/data/base.jpg share/embm/data/bump.jpg \
-    share/embm/data/NOTICE.txt share/embm/data/opengl/front.jpg share/doc/embm/README.md share/doc/embm/LICENSE \
-    share/doc/embm/copyright share/applications/embm.desktop; do
+    share/embm/data/opengl/front.jpg share/doc/embm/README.md share/doc/embm/copyright \
+    share/doc/embm/changelog.gz share/doc/embm/changelog.Debian.gz share/man/man6/embm.6.gz \
+    share/metainfo/org.embmdemo.embm.metainfo.xml share/lintian/overrides/embm share/applications/embm.desktop; do
     [ -s "$prefix/$file" ] || e2e_fail "the install lacks $file"
 done
-[ "$(cd "$prefix/share" && ls | tr '\n' ' ')" = "applications doc embm icons " ] ||
+[ "$(cd "$prefix/share" && ls | tr '\n' ' ')" = "applications doc embm icons lintian man metainfo " ] ||
     e2e_fail "share/ holds $(ls "$prefix/share")"
+# The manual page is the one man shows, and names every option of --help.
+MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/embm.6.gz" >"$E2E_WORKDIR/man.txt" 2>"$E2E_WORKDIR/man.err" ||
+    e2e_fail "man cannot show the installed page"
+[ -s "$E2E_WORKDIR/man.err" ] && e2e_fail "man warns: $(cat "$E2E_WORKDIR/man.err")"
+for option in $("$prefix/bin/embm" --help | grep -oE '^  --[a-z]+'); do
+    grep -qE "^ +$option" "$E2E_WORKDIR/man.txt" || e2e_fail "the manual page does not describe $option"
+done
+appstreamcli validate --no-net "$prefix/share/metainfo/org.embmdemo.embm.metainfo.xml" >"$E2E_WORKDIR/appstream.log" 2>&1 ||
+    e2e_fail "appstreamcli: $(cat "$E2E_WORKDIR/appstream.log")"
+desktop-file-validate "$prefix/share/applications/embm.desktop" || e2e_fail "desktop-file-validate refuses the entry"
 desktop="$prefix/share/applications/embm.desktop"
 for line in '[Desktop Entry]' 'Type=Application' 'Exec=embm' 'Icon=embm' 'Terminal=false'; do
     grep -qxF "$line" "$desktop" || e2e_fail "the desktop entry lacks $line"

@@ -2,7 +2,8 @@
 # scripts/run started by a user who is not root on a machine without sudo,
 # with packages missing (a dpkg-query in front of the real one says none is
 # installed): it stops before building, with status 1, and says which
-# packages to install as root and how, rather than "sudo: command not found".
+# packages to install as root and how, rather than "sudo: command not found";
+# the packages named are those of building and running alone.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d /tmp/embm-without-sudo-XXXXXX)
@@ -34,5 +35,13 @@ grep -q "command not found" "$work/err" && fail "it still tries sudo: $(cat "$wo
 grep -q "^These Debian packages are missing: cmake " "$work/err" || fail "it does not name the packages: $(cat "$work/err")"
 grep -qF "su -c 'apt-get install --no-install-recommends cmake " "$work/err" || fail "it does not say how to install them"
 grep -q "run this command again" "$work/err" || fail "it does not say what to do next"
+# Only what building and running need: none of the tests' tools.
+missing=$(sed -n 's/^These Debian packages are missing: //p' "$work/err")
+for package in libsdl2-dev libjpeg-dev g++; do
+    grep -qw -- "$package" <<<"$missing" || fail "it does not ask for $package, which the build needs"
+done
+for package in clang libgtest-dev libbenchmark-dev xvfb imagemagick debootstrap openbox lintian; do
+    grep -qw -- "$package" <<<"$missing" && fail "it asks for $package, which only the tests need"
+done
 [ $failed -eq 0 ] && echo "scripts/run without root and sudo: says what to install and how, status 1"
 exit $failed

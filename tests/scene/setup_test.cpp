@@ -78,6 +78,13 @@ TEST_F(SceneSetUp, MissingCapabilityGivesItsMessageAndStops) {
             EXPECT_EQ(boxes[0].text, english ? c.english : c.slovak);
             EXPECT_EQ(boxes[0].caption, "ERROR");
             EXPECT_EQ(boxes[0].args, (std::vector<std::int64_t>{0x4711, MB_OK}));
+            // Its plain line first, in the same language, points to --info.
+            std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].text.find(english ? c.english : c.slovak), std::string::npos) << lines[0].text;
+            EXPECT_NE(lines[0].text.find(english ? "this OpenGL driver lacks" : "tento ovladac OpenGL nema"),
+                      std::string::npos) << lines[0].text;
+            EXPECT_NE(lines[0].text.find("embm --info"), std::string::npos) << lines[0].text;
             EXPECT_EQ(scene->font, nullptr);
             EXPECT_EQ(scene->camera, nullptr);
             EXPECT_EQ(scene->baseTexture.textureId, 0u);
@@ -106,6 +113,11 @@ TEST_F(SceneSetUp, MissingTextureFilesAreReportedInLoadOrder) {
     EXPECT_EQ(boxes[0].text, "data/base.jpg");
     EXPECT_EQ(boxes[1].text, "data/bump.jpg");
     for (const auto& box : boxes) EXPECT_EQ(box.caption, MISSING_FILE_CAPTION);
+    // Each box has its own plain line, naming its file.
+    std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].text.find("data/base.jpg: the file is missing"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[1].text.find("data/bump.jpg: the file is missing"), std::string::npos) << lines[1].text;
     EXPECT_NE(scene->camera, nullptr);
     EXPECT_NE(scene->skyboxFaces[5].textureId, 0u) << "the later loads still ran";
     EXPECT_NE(scene->cubeMapTexture.textureId, 0u);

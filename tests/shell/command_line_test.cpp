@@ -47,6 +47,8 @@ TEST(CommandLine, EachLineAndWhatItDoes) {
         {"data", Usage},
         {"--help data", Usage},
         {"--fullscreen", Usage},
+        {"--inf", Usage},
+        {"--info data", Usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("command line '") + c.line + "'");
@@ -59,8 +61,9 @@ TEST(CommandLine, EachLineAndWhatItDoes) {
         case Help:
             EXPECT_TRUE(o.ends);
             EXPECT_EQ(o.status, 0);
-            EXPECT_EQ(o.out.rfind("Usage: embm [--help | --version]\n", 0), 0u) << o.out;
+            EXPECT_EQ(o.out.rfind("Usage: embm [--help | --version | --info]\n", 0), 0u) << o.out;
             EXPECT_NE(o.out.find("--version"), std::string::npos);
+            EXPECT_NE(o.out.find("--info"), std::string::npos);
             EXPECT_EQ(o.err, "");
             break;
         case Version:
@@ -73,7 +76,7 @@ TEST(CommandLine, EachLineAndWhatItDoes) {
             EXPECT_TRUE(o.ends);
             EXPECT_EQ(o.status, 2);
             EXPECT_EQ(o.out, "");
-            EXPECT_EQ(o.err.rfind("Usage: embm [--help | --version]\n", 0), 0u) << o.err;
+            EXPECT_EQ(o.err.rfind("Usage: embm [--help | --version | --info]\n", 0), 0u) << o.err;
             break;
         }
     }

@@ -42,6 +42,7 @@ protected:
         previous = fs::current_path();
         fs::create_directory(directory / "data");
         fs::current_path(directory);
+        std::ofstream("data/font.bmp") << "marker";
         std::ofstream("data/init.txt") << "fullscreen = no\n";
         makePictures(repository / "data/base.jpg");
     }

@@ -27,6 +27,8 @@ protected:
         std::filesystem::create_directory(directory / "data");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(directory);
+        // The marker of a data folder: the start folder is the one found.
+        std::fclose(std::fopen("data/font.bmp", "wb"));
         writeSettings("fullscreen = no\n");
     }
     void TearDown() override {
@@ -118,6 +120,32 @@ TEST_F(WinMainTest, FullscreenQuestionInBothLanguages) {
         // A mode request (1) on opening, the restore (0) on closing.
         EXPECT_EQ(modeRequests(), c.fullscreen ? (std::vector<std::int64_t>{1, 0}) : std::vector<std::int64_t>{});
     }
+}
+
+// Without data/ the start is over before anything is asked or opened: the
+// missing-file box names the font where the last folder would hold it, and
+// its plain line, first and in English whatever the settings would say,
+// names every folder searched.
+TEST_F(WinMainTest, NoDataFolderIsSaidAtOnceInEnglishNamingEveryFolder) {
+    writeSettings("fullscreen = maybe\nlanguage = 1\n");
+    std::filesystem::remove("data/font.bmp");
+    win32double::setModuleFileName("/opt/embm-test/bin/embm");
+    script({press({VK_ESCAPE})});
+
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(countOf("RegisterClassEx"), 0u);
+    EXPECT_EQ(countOf("CreateWindowEx"), 0u);
+    const std::string here = std::filesystem::current_path().string() + "/";
+    EXPECT_EQ(messageBoxes(),
+              (std::vector<Box>{{"/opt/embm-test/share/embm/data/font.bmp", "Nen\xE1jden\xFD s\xFA" "bor", MB_OK, 0}}));
+    const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LT(indexOf("PlainLine"), indexOf("MessageBox"));
+    const std::string& line = lines[0].text;
+    EXPECT_NE(line.find("no data folder"), std::string::npos) << line;
+    for (const std::string& folder : {here + "data", std::string("/opt/embm-test/bin/data"),
+                                      std::string("/opt/embm-test/share/embm/data")})
+        EXPECT_NE(line.find(folder), std::string::npos) << folder << " not in: " << line;
 }
 
 TEST_F(WinMainTest, WindowTakesTitleAndSizesOfTheSettings) {

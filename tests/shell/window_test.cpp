@@ -135,34 +135,44 @@ struct FailingStep {
     sceneprobe::Creation scene;
     const char* text;
     std::vector<std::string> tearDown;  // between the failing call and the message
+    const char* english;  // in the plain line before the box, with the settings' 800 x 600 x 16
+    const char* slovak;
 };
 
 const std::vector<std::string> FULL_TEAR_DOWN = {"wglMakeCurrent", "wglDeleteContext", "ReleaseDC",
                                                  "DestroyWindow", "UnregisterClass"};
 
 const FailingStep FAILING_STEPS[] = {
-    {"RegisterClassEx", sceneprobe::Creation::Succeeds, "Chyba pri registracii triedy okna.", {}},
-    {"CreateWindowEx", sceneprobe::Creation::Succeeds, "Chyba pri tvorbe okna.", {"UnregisterClass"}},
+    {"RegisterClassEx", sceneprobe::Creation::Succeeds, "Chyba pri registracii triedy okna.", {}, "refused the window class", "odmietol triedu okna"},
+    {"CreateWindowEx", sceneprobe::Creation::Succeeds, "Chyba pri tvorbe okna.", {"UnregisterClass"}, "window of 800 x 600 could be made", "800 x 600 sa nepodarilo vytvorit"},
     {"GetDC", sceneprobe::Creation::Succeeds, "Nejde vytvorit GL Device Context.",
-     {"DestroyWindow", "UnregisterClass"}},
+     {"DestroyWindow", "UnregisterClass"}, "no surface to draw on", "nedostalo plochu"},
     {"ChoosePixelFormat", sceneprobe::Creation::Succeeds, "Nejde n\xE1jst PixelFormat.",
-     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}},
+     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}, "no pixel format with 16 colour bits", "s 16 bitmi farby"},
     {"SetPixelFormat", sceneprobe::Creation::Succeeds, "Nejde nastavit PixelFormat.",
-     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}},
+     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}, "pixel format for 16 colour bits could not be set",
+     "pre 16 bitov farby sa nepodarilo nastavit"},
     {"wglCreateContext", sceneprobe::Creation::Succeeds, "Nejde vytvorit GL Rendering Context.",
-     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}},
+     {"ReleaseDC", "DestroyWindow", "UnregisterClass"}, "no OpenGL context could be made for 16 colour bits",
+     "kontext OpenGL pre 16 bitov farby"},
     {"wglMakeCurrent", sceneprobe::Creation::Succeeds, "Nejde aktivovat GL Rendering Context.",
-     {"wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClass"}},
-    {"createScene", sceneprobe::Creation::ReturnsNull, "Chyba pri vytvarani sceny.", FULL_TEAR_DOWN},
+     {"wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClass"},
+     "could not be made current", "nepodarilo aktivovat"},
+    {"createScene", sceneprobe::Creation::ReturnsNull, "Chyba pri vytvarani sceny.", FULL_TEAR_DOWN,
+     "scene could not be set up", "scenu sa nepodarilo pripravit"},
     {"createScene", sceneprobe::Creation::SetsLoadFailed, "Chyba pri vytvarani sceny.",
-     {"destroyScene", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClass"}},
+     {"destroyScene", "wglMakeCurrent", "wglDeleteContext", "ReleaseDC", "DestroyWindow", "UnregisterClass"},
+     "scene could not be set up", "scenu sa nepodarilo pripravit"},
 };
 
 TEST_F(WindowTest, EveryFailingStepShowsItsMessageAfterItsTearDown) {
     for (bool fullscreen : {false, true}) {
         for (const FailingStep& step : FAILING_STEPS) {
-            SCOPED_TRACE(std::string(step.what) + (fullscreen ? " (full screen)" : " (window)"));
+          for (bool english : {true, false}) {
+            SCOPED_TRACE(std::string(step.what) + (fullscreen ? " (full screen)" : " (window)") +
+                         (english ? " in English" : " in Slovak"));
             SetUp();
+            settings.english = english;
             if (step.scene == sceneprobe::Creation::Succeeds)
                 win32double::failCallOnce(step.what);
             else
@@ -181,9 +191,13 @@ TEST_F(WindowTest, EveryFailingStepShowsItsMessageAfterItsTearDown) {
                 expected.insert(std::find_if(expected.begin(), expected.end(),
                                              [](const std::string& n) { return n != "destroyScene"; }),
                                 "ChangeDisplaySettings");
+            expected.push_back("PlainLine");
             expected.push_back("MessageBox");
             EXPECT_EQ(namesFrom(failed + 1), expected);
             EXPECT_EQ(messageBoxes(), (std::vector<Box>{{step.text, "ERROR", EXCLAMATION, 0}}));
+            const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].text.find(english ? step.english : step.slovak), std::string::npos) << lines[0].text;
             if (modeChanged && !step.tearDown.empty()) {
                 EXPECT_FALSE(win32double::displayModeChanged());
             }
@@ -192,6 +206,7 @@ TEST_F(WindowTest, EveryFailingStepShowsItsMessageAfterItsTearDown) {
             EXPECT_EQ(sceneprobe::alive(), 0);
             EXPECT_EQ(shellState.renderingContext, nullptr);
             EXPECT_FALSE(win32double::classRegistered("OpenGL"));
+          }
         }
     }
 }
@@ -232,6 +247,11 @@ TEST_F(WindowTest, DisplayModeFailureAsksAndYesContinuesInAWindow) {
         if (r.firstText) expected.push_back({r.firstText, MODE_CAPTION, STOP, 0});
         expected.push_back({QUESTION, "Chyba", MB_YESNO | MB_ICONEXCLAMATION, 0});
         EXPECT_EQ(messageBoxes(), expected);
+        // One plain line before the first box names the mode asked for.
+        const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text.rfind("embm: the display cannot switch to 800 x 600 at 16 bits", 0), 0u) << lines[0].text;
+        EXPECT_LT(indexOf("PlainLine"), indexOf("MessageBox"));
 
         EXPECT_FALSE(settings.fullscreen);
         auto create = win32double::callsNamed("CreateWindowEx")[0];
@@ -266,6 +286,10 @@ TEST_F(WindowTest, DisplayModeFailureAnsweredNoEndsWithoutTearDown) {
             EXPECT_EQ(countOf("UnregisterClass"), 0u);
             EXPECT_TRUE(win32double::classRegistered("OpenGL"));
             EXPECT_EQ(win32double::callNames().back(), "MessageBox");
+            // The last plain line, before "Program se uzavrie.", says how to start in a window.
+            const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_NE(lines[1].text.find("fullscreen = no"), std::string::npos) << lines[1].text;
         }
     }
 }
@@ -273,14 +297,16 @@ TEST_F(WindowTest, DisplayModeFailureAnsweredNoEndsWithoutTearDown) {
 struct TearDownFailure {
     const char* call;
     const char* text;
+    const char* line;  // the plain line before the box, in English
 };
 
 const TearDownFailure TEAR_DOWN_FAILURES[] = {
-    {"wglMakeCurrent", "DC a RC chyba."},
-    {"wglDeleteContext", "Chyba: Delete Rendering Context."},
-    {"ReleaseDC", "Chyba: Uvolnenia Device Context."},
-    {"DestroyWindow", "Chyba: hWnd."},
-    {"UnregisterClass", "Nejde odregistrovat okno."},
+    {"wglMakeCurrent", "DC a RC chyba.", "embm: releasing the current context failed; the program goes on."},
+    {"wglDeleteContext", "Chyba: Delete Rendering Context.",
+     "embm: releasing the rendering context failed; the program goes on."},
+    {"ReleaseDC", "Chyba: Uvolnenia Device Context.", "embm: releasing the device context failed; the program goes on."},
+    {"DestroyWindow", "Chyba: hWnd.", "embm: releasing the window failed; the program goes on."},
+    {"UnregisterClass", "Nejde odregistrovat okno.", "embm: releasing the window class failed; the program goes on."},
 };
 
 TEST_F(WindowTest, TearDownFailuresAreToldAndTheTearDownGoesOn) {
@@ -294,9 +320,12 @@ TEST_F(WindowTest, TearDownFailuresAreToldAndTheTearDownGoesOn) {
 
         std::vector<std::string> expected = FULL_TEAR_DOWN;
         auto at = std::find(expected.begin(), expected.end(), f.call);
-        expected.insert(at + 1, "MessageBox");
+        expected.insert(expected.insert(at + 1, "MessageBox"), "PlainLine");
         EXPECT_EQ(namesFrom(start), expected);
         EXPECT_EQ(messageBoxes(), (std::vector<Box>{{f.text, "ERROR", INFORMATION, 0}}));
+        const std::vector<win32double::Call> lines = win32double::callsNamed("PlainLine");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, f.line);
         EXPECT_EQ(shellState.renderingContext, nullptr);
         EXPECT_EQ(shellState.instanceHandle, std::string(f.call) == "UnregisterClass" ? nullptr : INSTANCE);
     }
@@ -322,7 +351,7 @@ TEST_F(WindowTest, FailedReopeningReleasesNothingOfTheClosedWindow) {
     size_t start = win32double::calls().size();
     EXPECT_FALSE(createGLWindow(TITLE, 800, 600, 16, false));
     EXPECT_EQ(namesFrom(start), (std::vector<std::string>{"LoadCursor", "RegisterClassEx", "AdjustWindowRectEx",
-                                                          "CreateWindowEx", "UnregisterClass", "MessageBox"}));
+                                                          "CreateWindowEx", "UnregisterClass", "PlainLine", "MessageBox"}));
     EXPECT_EQ(messageBoxes(), (std::vector<Box>{{"Chyba pri tvorbe okna.", "ERROR", EXCLAMATION, 0}}));
 }
 

@@ -115,13 +115,17 @@ test("window settings in the address that make no window: the box, the setting n
     const browser = await web.launch();
     t.after(() => browser.close());
     const cases = [
-        ["?width=-5", "width=-5", /^The address's setting width=-5 cannot make a window.*This address works: /],
-        ["?language=1&height=20000&width=640", "height=20000", /^Nastavenie height=20000 v adrese nevie vytvoriť okno/],
+        ["?width=-5", "width=-5", /^The address's setting width=-5 cannot make a window.*This address works: /,
+         /^embm: no window of -5 x 600 could be made/],
+        ["?language=1&height=20000&width=640", "height=20000", /^Nastavenie height=20000 v adrese nevie vytvoriť okno/,
+         /^embm: okno 640 x 20000 sa nepodarilo vytvorit/],
     ];
-    for (const [query, pair, text] of cases) {
+    for (const [query, pair, text, plain] of cases) {
         const opened = await web.open(browser, query);
         const box = await web.dialog(opened, { answer: "OK" });
         assert.deepEqual(box, { caption: "ERROR", text: "Chyba pri tvorbe okna.", buttons: ["OK"] });
+        // The box's text stays; the plain line under it is in the page's language.
+        assert.match(await opened.page.evaluate(() => window.embmSeen.dialogs[0].plain), plain);
         const stop = await web.stopped(opened.page);
         assert.equal(stop.status, 1);
         const advice = await opened.page.evaluate(() => ({

@@ -14,6 +14,10 @@ test("the unpacked web package holds the page and runs it", async (t) => {
     const files = fs.readdirSync(path.join(process.env.EMBM_WEB_UNPACKED, top[0])).sort();
     assert.deepEqual(files, ["LICENSE", "README.md", "embm-256.png", "embm-48.png", "embm.css", "embm.data", "embm.js",
                              "embm.wasm", "embm.webmanifest", "embm_page.js", "embm_start.js", "embm_worker.js", "index.html"]);
+    // Its README tells how to serve the folder, not how to build it.
+    const readme = fs.readFileSync(path.join(process.env.EMBM_WEB_UNPACKED, top[0], "README.md"), "utf8");
+    assert.match(readme, /python3 -m http\.server/);
+    assert.doesNotMatch(readme, /scripts\//);
     const browser = await web.launch();
     t.after(() => browser.close());
     const opened = await web.open(browser);

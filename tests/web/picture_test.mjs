@@ -135,7 +135,7 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     await page.close();
 });
 
-test("a dropped JPEG bomb is refused as damaged and the demo goes on as it was", async () => {
+test("a dropped JPEG bomb is refused as too large and the demo goes on as it was", async () => {
     const opened = await web.open(browser);
     const { page } = opened;
     await web.waitRunning(page);
@@ -147,8 +147,8 @@ test("a dropped JPEG bomb is refused as damaged and the demo goes on as it was",
     const refused = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(refused, {
         caption: "Not a picture",
-        text: "bomb.jpg is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not " +
-              "take.\nThe old picture stays.",
+        text: "bomb.jpg is not a picture this demo can read:\nthe picture is larger than this demo decodes.\n" +
+              "The old picture stays.",
         buttons: ["OK"],
     });
     await web.waitFrames(page, 5);

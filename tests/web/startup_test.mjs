@@ -52,6 +52,10 @@ test("a data file the reader refuses: its message, the scene's, and the page has
     assert.deepEqual(file, { caption: "Nenájdený súbor", text: "/data/base.jpg", buttons: ["OK"] });
     const scene = await web.dialog(opened, { answer: "OK" });
     assert.deepEqual(scene, { caption: "ERROR", text: "Chyba pri vytvarani sceny.", buttons: ["OK"] });
+    // Under each box the program's plain line, in English: why, and what then.
+    const plain = await page.evaluate(() => window.embmSeen.dialogs.map((d) => d.plain));
+    assert.match(plain[0], /^embm: cannot read \/data\/base\.jpg: the file is damaged/);
+    assert.match(plain[1], /^embm: the scene could not be set up/);
     const end = await web.stopped(page);
     assert.equal(end.status, 1);
     assert.match(end.line, /stopped/);

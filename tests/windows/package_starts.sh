@@ -33,6 +33,13 @@ package=${top[0]}
 for file in "${files[@]}" data/init.txt data/base.jpg data/bump.jpg data/font.bmp data/opengl/front.jpg; do
     [ -s "$package/$file" ] || e2e_fail "the package lacks $file"
 done
+# The package's README is written for its users: it names the package's own
+# way to start, and not the repository's scripts.
+case $archive in
+*-windows-x64.zip) grep -q "embm.exe --info" "$package/README.md" || e2e_fail "the README is not the Windows package's" ;;
+*) grep -qF 'apt-get install $(cat debian-packages.txt)' "$package/README.md" || e2e_fail "the README is not the tarball's" ;;
+esac
+grep -q "scripts/" "$package/README.md" && e2e_fail "the package's README sends its users to the repository's scripts"
 if [ "${program[0]}" = embm ]; then
     [ -x "$package/embm" ] || e2e_fail "embm is not executable"
     grep -qx 'libsdl2-2.0-0' "$package/debian-packages.txt" || e2e_fail "debian-packages.txt lacks SDL2"

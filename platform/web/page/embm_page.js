@@ -101,6 +101,11 @@
     heading.textContent = caption;
     heading.className = iconClass;
     document.getElementById("message-text").textContent = text;
+    // The program's plain line for this box, if it wrote one: under the text.
+    var plainLine = document.getElementById("message-plain");
+    plainLine.textContent = pendingPlain || "";
+    plainLine.hidden = !pendingPlain;
+    pendingPlain = null;
     var buttons = document.getElementById("message-buttons");
     buttons.textContent = "";
     answers.forEach(function (a) {
@@ -126,12 +131,15 @@
   // (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7) in order; resolves with the answer
   // chosen. Escape answers Cancel where there is one, else No, else OK.
   var ICON_CLASSES = ["information", "stop", "exclamation", "question"];
+  // The program writes the plain line of a box just before the box.
+  var pendingPlain = null;
+  function explain(line) { pendingPlain = line; }
   function dialog(text, caption, icon, buttonList) {
     var answers = buttonList && buttonList.length ? buttonList : [["OK", 1]];
     var values = answers.map(function (a) { return a[1]; });
     var escape = values.indexOf(2) >= 0 ? 2 : values.indexOf(7) >= 0 ? 7 : 1;
     seen.dialogs.push({ text: text, caption: caption, icon: ICON_CLASSES[icon],
-                        buttons: answers.map(function (a) { return a[0]; }) });
+                        buttons: answers.map(function (a) { return a[0]; }), plain: pendingPlain });
     if (window.embmPage.adviseOnDialog) window.embmPage.adviseOnDialog(text);
     return ask(caption, ICON_CLASSES[icon] || "information", text, answers, escape);
   }
@@ -162,6 +170,35 @@
       if (!Module.ccall("embmDropFile", "number", ["string"], [path])) FS.unlink(path);
     }).catch(function (e) { console.error("embm: the picture could not be handed over: " + e); });
   }
+  // What the page found, as `embm --info` prints it on the desktop: the
+  // program's own report of its context and settings, and the browser.
+  // The program answers at once, through infoReady.
+  var infoAnswer = null;
+  function infoReady(text) { if (infoAnswer) infoAnswer(text); }
+  function infoText() {
+    var running = typeof Module !== "undefined" && Module._embmInfoReport && seen.frames > 0 && seen.stopped === null;
+    var report = "The demo is not running.\n";
+    if (running) {
+      infoAnswer = function (text) { report = text; };
+      Module._embmInfoReport();
+      infoAnswer = null;
+    }
+    return Promise.resolve(report + "browser: " + navigator.userAgent + "\npage: " + location.href + "\n");
+  }
+  document.getElementById("info-button").addEventListener("click", function () {
+    var box = document.getElementById("info");
+    var shown = document.getElementById("info-text");
+    shown.textContent = "";
+    infoText().then(function (text) {
+      shown.textContent = text;
+      console.info("embm info shown");
+    }).catch(function (e) { shown.textContent = "The report could not be made: " + e; });
+    box.addEventListener("close", function closed() {
+      box.removeEventListener("close", closed);
+      if (canvas) canvas.focus();
+    });
+    showDialog(box);
+  });
   document.getElementById("picture-file").addEventListener("change", function (e) {
     ownPicture(e.target.files[0]);
     e.target.value = "";
@@ -344,6 +381,8 @@
     fitCanvas: fitCanvas,
     settingsQuery: settingsQuery,
     dialog: dialog,
+    explain: explain,
+    infoReady: infoReady,
     holdsEscape: function () { return !!(document.pointerLockElement || document.fullscreenElement); },
     enterFullscreen: function () {
       if (!stage.requestFullscreen) return Promise.resolve(false);
