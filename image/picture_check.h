@@ -9,5 +9,6 @@ enum class PictureVerdict {
     NotDecoded,        // the reader refused the contents: damaged, or a kind it does not take
 };
 
-// Reads the whole picture (and frees it again).
-PictureVerdict checkPicture(const char* path);
+// Reads the whole picture (and frees it again). Where given, `width` and
+// `height` receive the size of a readable picture (0 otherwise).
+PictureVerdict checkPicture(const char* path, int* width = nullptr, int* height = nullptr);

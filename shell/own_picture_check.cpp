@@ -3,13 +3,14 @@
 #include <string>
 
 #include "image/picture_check.h"
+#include "texture/panorama_faces.h"
 #include "shell/display_name.h"
 #include "state/settings.h"
 
 namespace {
 
 // Why a file is refused: the reader's verdict, or a name too long to keep.
-enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong };
+enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, PathTooLong, NotPanorama };
 
 const char* reasonText(Refusal why) {
     const bool english = settings.english;
@@ -24,6 +25,9 @@ const char* reasonText(Refusal why) {
                            : "s\xFA" "bor je po\x9Akoden\xFD alebo je to druh, ktor\xFD jeho \xE8\xEDta\xE8ka nepozn\xE1";
         case Refusal::PathTooLong:
             return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
+        case Refusal::NotPanorama:
+            return english ? "as the surroundings it must be a panorama twice as wide as it is high"
+                           : "ako okolie mus\xED by\x9D panor\xE1ma dvakr\xE1t \x9Air\x9Aia ako vysok\xE1";
     }
     return "";
 }
@@ -47,15 +51,29 @@ Refusal refusalFor(PictureVerdict verdict) {
 
 }  // namespace
 
-bool ownPictureReadable(HWND owner, const char* path, bool pathFits) {
+bool ownPictureVerdictShown(HWND owner, const char* path, bool pathFits, PictureVerdict verdict) {
     char name[256];
     displayNameOf(path, name, sizeof name);
     if (!pathFits) {
         refuse(owner, name, Refusal::PathTooLong);
         return false;
     }
-    const PictureVerdict verdict = checkPicture(path);
     if (verdict == PictureVerdict::Readable) return true;
     refuse(owner, name, refusalFor(verdict));
+    return false;
+}
+
+bool ownPictureReadable(HWND owner, const char* path, bool pathFits) {
+    return ownPictureVerdictShown(owner, path, pathFits, pathFits ? checkPicture(path) : PictureVerdict::Readable);
+}
+
+bool ownPanoramaReadable(HWND owner, const char* path, bool pathFits) {
+    int width = 0, height = 0;
+    const PictureVerdict verdict = pathFits ? checkPicture(path, &width, &height) : PictureVerdict::Readable;
+    if (!ownPictureVerdictShown(owner, path, pathFits, verdict)) return false;
+    if (isPanoramaShape(width, height)) return true;
+    char name[256];
+    displayNameOf(path, name, sizeof name);
+    refuse(owner, name, Refusal::NotPanorama);
     return false;
 }

@@ -82,8 +82,6 @@ void releaseFaces(Image faces[PANORAMA_FACES]) {
 
 }  // namespace
 
-bool isPanoramaShape(int width, int height) { return height > 0 && width == 2 * height; }
-
 void faceDirection(int face, float s, float t, float direction[3]) {
     const FaceFrame& f = FRAMES[face];
     for (int i = 0; i < 3; ++i) direction[i] = f.origin[i] + s * f.edgeU[i] + t * f.edgeV[i];

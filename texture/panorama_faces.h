@@ -18,7 +18,7 @@ constexpr int PANORAMA_FACE_SIZE = 512;
 
 // True for a picture the faces can be made from: width exactly twice the
 // height.
-bool isPanoramaShape(int width, int height);
+constexpr bool isPanoramaShape(int width, int height) { return height > 0 && width == 2 * height; }
 
 // The direction face k shows at (s, t) (not of unit length).
 void faceDirection(int face, float s, float t, float direction[3]);

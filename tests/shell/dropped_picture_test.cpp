@@ -58,17 +58,18 @@ protected:
     // One picture of each format the readers take, and files they refuse.
     void makePictures(const fs::path& jpeg) {
         fs::copy_file(jpeg, directory / "earth.jpg");
-        std::uint8_t pixels[4 * 2 * 3];
+        // 4 x 3: not of a panorama's shape, which is asked about first.
+        std::uint8_t pixels[4 * 3 * 3];
         for (std::size_t i = 0; i < sizeof pixels; ++i) pixels[i] = static_cast<std::uint8_t>(i * 9);
         Image image;
         image.bytesPerPixel = 3;
         image.width = 4;
-        image.height = 2;
+        image.height = 3;
         image.pixels = pixels;
         writeBmp(image, path("rings.bmp").c_str());
         // An uncompressed 24-bit TGA, bottom row first.
         std::ofstream tga(path("Stripes.TGA"), std::ios::binary);
-        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 2, 0, 24, 0};
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 0, 24, 0};
         tga.write(reinterpret_cast<const char*>(header), sizeof header);
         tga.write(reinterpret_cast<const char*>(pixels), sizeof pixels);
         tga.close();
@@ -110,34 +111,45 @@ protected:
 };
 
 TEST_F(DroppedPictureTest, EachReadableFormatReplacesEitherPicture) {
+    // earth.jpg is twice as wide as high: it is offered as the surroundings
+    // first, and "Other use" leads to the same question.
     struct Case {
         const char* file;
         int answer;
         bool earth;
+        bool panoramaShape;
     };
     const Case cases[] = {
-        {"earth.jpg", IDYES, true}, {"earth.jpg", IDNO, false}, {"rings.bmp", IDYES, true},
-        {"rings.bmp", IDNO, false}, {"Stripes.TGA", IDYES, true}, {"Stripes.TGA", IDNO, false},
+        {"earth.jpg", IDYES, true, true},    {"earth.jpg", IDNO, false, true},
+        {"rings.bmp", IDYES, true, false},   {"rings.bmp", IDNO, false, false},
+        {"Stripes.TGA", IDYES, true, false}, {"Stripes.TGA", IDNO, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.earth ? " as the earth texture" : " as the height map"));
         TearDown();
         SetUp();
         recordScenePictures();
-        win32double::answerMessageBoxes({c.answer});
+        if (c.panoramaShape) win32double::answerMessageBoxes({IDNO, c.answer});
+        else win32double::answerMessageBoxes({c.answer});
         // A second file in the same drop is not asked about.
         script({idle(), drop({path(c.file), path("notes.txt")}), idle(), escape()});
         EXPECT_EQ(run(), 0);
         EXPECT_EQ(dropsDelivered, std::vector<bool>{true});
 
-        const auto boxes = win32double::callsNamed("MessageBox");
-        ASSERT_EQ(boxes.size(), 1u) << "only the question is shown";
+        auto boxes = win32double::callsNamed("MessageBox");
+        ASSERT_EQ(boxes.size(), c.panoramaShape ? 2u : 1u) << "only the questions are shown";
+        if (c.panoramaShape) {
+            EXPECT_EQ(boxes[0].text, std::string(c.file) + " is twice as wide as it is high, like a panorama.\n"
+                                                            "Make it the surroundings that everything reflects?");
+            EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"Surroundings", "Other use", "Cancel"}));
+            boxes.erase(boxes.begin());
+        }
         EXPECT_EQ(boxes[0].caption, ENGLISH_CAPTION);
         EXPECT_EQ(boxes[0].text, std::string("Replace which picture with ") + c.file + "?");
         EXPECT_EQ(boxes[0].args[1], static_cast<std::int64_t>(MB_YESNOCANCEL | MB_ICONQUESTION));
         EXPECT_NE(boxes[0].args[0], 0) << "the window owns the question";
         EXPECT_EQ(boxes[0].buttons, ENGLISH_BUTTONS);
-        EXPECT_EQ(countOf("UnhookWindowsHookEx"), 1u);
+        EXPECT_EQ(countOf("UnhookWindowsHookEx"), c.panoramaShape ? 2u : 1u);
 
         // The first Scene with the data folder's pictures, the second with the
         // person's file in the chosen place.
@@ -290,7 +302,7 @@ TEST_F(DroppedPictureTest, RefusedFileSaysWhyInTheChosenLanguageAndTheOldPicture
 TEST_F(DroppedPictureTest, DropsReachOnlyAWindowThatAcceptsThem) {
     EXPECT_FALSE(win32double::dropFiles({path("earth.jpg")}));
     recordScenePictures();
-    win32double::answerMessageBoxes({IDNO});
+    win32double::answerMessageBoxes({IDNO, IDNO});
     script({idle(), [] { win32double::queueMessage(WM_KEYDOWN, VK_F1, 0); }, idle(), drop({path("earth.jpg")}),
             idle(), escape()});
     EXPECT_EQ(run(), 0);
@@ -325,7 +337,7 @@ TEST_F(DroppedPictureTest, WindowThatDoesNotAcceptFilesGetsNoDrop) {
 // ends as a failed F1 ends it.
 TEST_F(DroppedPictureTest, FailedRebuildTakesThePreviousPictureOrEndsTheProgram) {
     recordScenePictures();
-    win32double::answerMessageBoxes({IDYES});
+    win32double::answerMessageBoxes({IDNO, IDYES});
     sceneprobe::scriptCreations({sceneprobe::Creation::Succeeds, sceneprobe::Creation::SetsLoadFailed});
     script({idle(), drop({path("earth.jpg")}), idle(), escape()});
     EXPECT_EQ(run(), 0);
@@ -337,14 +349,14 @@ TEST_F(DroppedPictureTest, FailedRebuildTakesThePreviousPictureOrEndsTheProgram)
 
     TearDown();
     SetUp();
-    win32double::answerMessageBoxes({IDYES});
+    win32double::answerMessageBoxes({IDNO, IDYES});
     sceneprobe::scriptCreations({sceneprobe::Creation::Succeeds, sceneprobe::Creation::ReturnsNull,
                                  sceneprobe::Creation::SetsLoadFailed});
     script({idle(), drop({path("earth.jpg")}), idle(), escape()});
     EXPECT_EQ(run(), 1);
     const auto boxes = messageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], (Box{"Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}));
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], (Box{"Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}));
     EXPECT_EQ(win32double::window(), nullptr) << "the window was torn down";
     EXPECT_EQ(sceneprobe::alive(), 0);
 }
