@@ -5,6 +5,9 @@
 //       a procedural room
 //   embm_panorama environment <out.bmp|out.jpg> [width]
 //       the surroundings the data set's faces are rendered from
+//   embm_panorama directions <out.bmp|out.jpg> [width]
+//       every direction d in the colour 0.5 + 0.5 d: smooth everywhere, so
+//       that a seam or a turned face shows, and each colour tells its way
 // The width defaults to 2048 (512 pixels for each quarter of the horizon, the
 // side of the shipped faces); the height is half of it.
 #include <cstdio>
@@ -30,6 +33,7 @@ int usage() {
     std::fputs("usage: embm_panorama faces <folder/> <out> [width]\n"
                "       embm_panorama room <out> [width]\n"
                "       embm_panorama environment <out> [width]\n"
+               "       embm_panorama directions <out> [width]\n"
                "<out> ends in .bmp or .jpg\n",
                stderr);
     return 2;
@@ -100,6 +104,10 @@ int main(int argc, char** argv) {
     const int width = widthArgument(argc, argv, 3);
     if (!width) return usage();
     if (mode == "room") return write(argv[2], width, panoramaOfFunction(roomColour, width, SAMPLES)) ? 0 : 1;
+    if (mode == "directions")
+        return write(argv[2], width, panoramaOfFunction([](Vec3d d) { return d * 0.5 + Colour{0.5, 0.5, 0.5}; }, width, 1))
+                   ? 0
+                   : 1;
     if (mode == "environment")
         return write(argv[2], width, panoramaOfFunction(environmentColour, width, SAMPLES)) ? 0 : 1;
     return usage();
