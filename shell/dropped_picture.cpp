@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/page_notices.h"
 #include "shell/display_name.h"
 #include "shell/own_picture_check.h"
 #include "state/own_pictures.h"
@@ -161,9 +162,20 @@ void takeSixFaces(HWND window, char (*paths)[OWN_PICTURE_PATH_CAPACITY], const b
     wait(OwnPicture::Panorama, "");
 }
 
-}  // namespace
+// The page (where there is one) keeps its copies of the files the pictures
+// use or will use, and frees the others.
+void keepFilesInUse() {
+    const char* inUse[2 * OWN_PICTURE_KINDS];
+    int count = 0;
+    for (int kind = 0; kind < OWN_PICTURE_KINDS; ++kind) {
+        if (const char* own = ownPicture(static_cast<OwnPicture>(kind))) inUse[count++] = own;
+        if (waiting[kind].waits && waiting[kind].path[0]) inUse[count++] = waiting[kind].path;
+    }
+    keepDroppedFiles(inUse, count);
+}
 
-void takeDroppedFiles(HWND window, HDROP drop) {
+
+void takeDrop(HWND window, HDROP drop) {
     // Six files named as the faces are the surroundings; otherwise only the
     // first file counts: one picture replaces one picture.
     static char facePaths[OWN_FACE_KINDS][OWN_PICTURE_PATH_CAPACITY];
@@ -196,14 +208,9 @@ void takeDroppedFiles(HWND window, HDROP drop) {
         for (int face = 0; face < OWN_FACE_KINDS; ++face) wait(ownFace(face), "");
 }
 
-bool droppedPictureWaits() {
-    for (const Waiting& slot : waiting)
-        if (slot.waits) return true;
-    return false;
-}
-
-bool applyDroppedPicture(bool (*rebuild)()) {
-    if (!droppedPictureWaits()) return true;
+// Records the waiting pictures and rebuilds; the previous ones go back when
+// the rebuild fails.
+bool rebuildWith(bool (*rebuild)()) {
     // What each waiting picture replaces, to go back to.
     static char previous[OWN_PICTURE_KINDS][OWN_PICTURE_PATH_CAPACITY];
     for (int kind = 0; kind < OWN_PICTURE_KINDS; ++kind) {
@@ -224,4 +231,26 @@ bool applyDroppedPicture(bool (*rebuild)()) {
         setOwnPicture(static_cast<OwnPicture>(kind), previous[kind]);
     }
     return rebuild();
+}
+
+}  // namespace
+
+void takeDroppedFiles(HWND window, HDROP drop) {
+    takeDrop(window, drop);
+    keepFilesInUse();
+}
+
+bool droppedPictureWaits() {
+    for (const Waiting& slot : waiting)
+        if (slot.waits) return true;
+    return false;
+}
+
+bool applyDroppedPicture(bool (*rebuild)()) {
+    if (!droppedPictureWaits()) return true;
+    showBusyNotice(true);
+    const bool rebuilt = rebuildWith(rebuild);
+    showBusyNotice(false);
+    keepFilesInUse();
+    return rebuilt;
 }

@@ -5,6 +5,8 @@
 // with its path; while the window accepts files (DragAcceptFiles) that
 // becomes WM_DROPFILES with an HDROP of that one path, queued with the
 // browser's other events. DragQueryFile and DragFinish read and free it.
+// DragFinish tells the page each path it has handled, so that the page can
+// free its copy once the program no longer uses it (page_notices.h).
 // What it lacks: more than one file per drop; the drop point.
 #include <emscripten.h>
 
@@ -16,7 +18,7 @@ using namespace web;
 namespace web {
 
 void finishDrop(const MSG& msg) {
-    if (msg.message == WM_DROPFILES) win32subset::dragFinish(reinterpret_cast<HDROP>(msg.wParam));
+    if (msg.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(msg.wParam));
 }
 
 }  // namespace web
@@ -43,4 +45,13 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size) {
     return win32subset::dragQueryFile(drop, index, buffer, size);
 }
 
-void DragFinish(HDROP drop) { win32subset::dragFinish(drop); }
+EM_JS(void, embmUploadHandled, (const char* path), { if (embmPage.uploadHandled) embmPage.uploadHandled(UTF8ToString(path)); });
+
+void DragFinish(HDROP drop) {
+    const UINT count = win32subset::dragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char path[4096];
+        if (win32subset::dragQueryFile(drop, i, path, sizeof path) > 0) embmUploadHandled(path);
+    }
+    win32subset::dragFinish(drop);
+}

@@ -444,6 +444,17 @@ TEST_F(DroppedPictureTest, FailedRebuildBringsThePreviousSurroundingsBack) {
     EXPECT_EQ(surroundings[1], path("earth.jpg"));
     EXPECT_EQ(surroundings[2], path("street.jpg"));
     EXPECT_STREQ(ownPicture(OwnPicture::Panorama), path("street.jpg").c_str());
+    // The page's busy notice around the rebuilds, then the files in use: the
+    // dropped one, while it waits; the old one alone once it came back.
+    const auto busy = win32double::callsNamed("showBusyNotice");
+    ASSERT_EQ(busy.size(), 2u);
+    EXPECT_EQ(busy[0].args, std::vector<std::int64_t>{1});
+    EXPECT_EQ(busy[1].args, std::vector<std::int64_t>{0});
+    const auto kept = win32double::callsNamed("keepDroppedFiles");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, path("street.jpg") + "|" + path("earth.jpg"));
+    EXPECT_EQ(kept[1].text, path("street.jpg"));
+    EXPECT_LT(indexOf("showBusyNotice", 0), indexOf("destroyScene", 0)) << "the notice comes before the work";
 }
 
 // Six files named as the data folder's faces (any case, any extension, in

@@ -148,6 +148,7 @@
   // asks what it replaces and reads it. Each file gets a folder of its own,
   // so that a later file of the same name leaves a picture in use alone.
   var uploads = 0;
+  var handledUploads = {}, keptUploads = {};
   function ownPicture(file) {
     if (!file || !Module.FS || !Module.ccall || seen.stopped !== null) return;
     file.arrayBuffer().then(function (bytes) {
@@ -363,6 +364,32 @@
       } else if (!locked && document.pointerLockElement) {
         document.exitPointerLock();
       }
+    },
+    // A dropped picture is being made into a new Scene: the status line
+    // says so until the new Scene's frames come.
+    busy: function (on) {
+      var texts = window.embmPage.texts;
+      if (!texts || seen.stopped !== null) return;
+      if (on) seen.busyNotices = (seen.busyNotices || 0) + 1;
+      setStatus(on ? texts.busy : texts.running);
+      statusLine.classList.toggle("busy", !!on);
+    },
+    // The page's copies of dropped files: the program names each one it has
+    // handled (DragFinish), then, after each change of its pictures, those it
+    // still uses; the others are freed.
+    uploadHandled: function (path) { handledUploads[path] = true; },
+    keepUpload: function (path) { keptUploads[path] = true; },
+    freeUploads: function () {
+      var FS = Module.FS;
+      Object.keys(handledUploads).forEach(function (path) {
+        if (keptUploads[path]) return;
+        delete handledUploads[path];
+        try {
+          FS.unlink(path);
+          FS.rmdir(path.slice(0, path.lastIndexOf("/")));
+        } catch (e) { /* already gone */ }
+      });
+      keptUploads = {};
     },
     nextFrame: function () {
       collectScreenshots();
