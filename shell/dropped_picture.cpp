@@ -37,7 +37,7 @@ const QuestionTexts ENGLISH_PANORAMA = {"Your own picture",
                                         "Surroundings", "Other use", "Cancel"};
 const QuestionTexts SLOVAK_PANORAMA = {"Vlastn\xFD obr\xE1zok",
                                        "%s je dvakr\xE1t \x9Air\x9A\xED ako vysok\xFD, ako panor\xE1ma.\nUrobi\x9D z neho "
-                                       "okolie, ktor\xE9 sa v\x9A" "etko zrkadl\xED?",
+                                       "okolie, ktor\xE9 sa vo v\x9A" "etkom zrkadl\xED?",
                                        "Okolie", "In\xE9 pou\x9Eitie", "Zru\x9Ai\x9D"};
 // Six files named as the data folder's faces.
 const char* const ENGLISH_FACES_QUESTION = "Make these six face pictures the surroundings?\n%s";

@@ -101,8 +101,11 @@ TEST(CommandLine, SurroundingsTakeTheFileAfterThem) {
         SCOPED_TRACE(c.line);
         const Outcome o = run(c.line);
         EXPECT_EQ(o.ends, c.ends);
-        if (c.file) EXPECT_STREQ(commandLineSurroundings(), c.file);
-        else if (o.status == 2) EXPECT_EQ(commandLineSurroundings(), nullptr);
+        if (c.file) {
+            EXPECT_STREQ(commandLineSurroundings(), c.file);
+        } else if (o.status == 2) {
+            EXPECT_EQ(commandLineSurroundings(), nullptr);
+        }
     }
     EXPECT_EQ(run("--surroundings a.jpg --help").out.rfind("Usage: embm", 0), 0u);
     run("");

@@ -395,7 +395,7 @@ TEST_F(DroppedPictureTest, PanoramaShapeIsOfferedAsTheSurroundingsFirst) {
          {"Surroundings", "Other use", "Cancel"}},
         {false,
          "earth.jpg je dvakr\xE1t \x9Air\x9A\xED ako vysok\xFD, ako panor\xE1ma.\nUrobi\x9D z neho okolie, ktor\xE9 "
-         "sa v\x9A" "etko zrkadl\xED?",
+         "sa vo v\x9A" "etkom zrkadl\xED?",
          {"Okolie", "In\xE9 pou\x9Eitie", "Zru\x9Ai\x9D"}},
     };
     for (const Case& c : cases) {
@@ -553,7 +553,9 @@ TEST_F(DroppedPictureTest, CommandLineSurroundings) {
         EXPECT_EQ(surroundings[0], c.taken ? path(c.file) : "");
         const auto boxes = win32double::callsNamed("MessageBox");
         ASSERT_EQ(boxes.size(), c.taken ? 0u : 1u) << (boxes.empty() ? "" : boxes[0].text);
-        if (!c.taken) EXPECT_EQ(boxes[0].text, c.refusal);
+        if (!c.taken) {
+            EXPECT_EQ(boxes[0].text, c.refusal);
+        }
     }
 }
 
