@@ -7,13 +7,17 @@
 # (the first button of the first question) changes the picture again; a file
 # of the wrong shape on the command line is refused in a box and the data
 # set's faces stay.
-#   surroundings.sh PROGRAM PANORAMA_TOOL CHECK_SEAMS XDND_DROP [GALLERY_DIR]
+#   surroundings.sh PROGRAM PANORAMA_TOOL CHECK_SEAMS XDND_DROP [ARGUMENTS...]
+# The Windows build under Wine:
+#   surroundings.sh tests/windows/wine.sh TOOL CHECK_SEAMS XDND_DROP embm.exe
+# With E2E_GALLERY set, the pictures are kept there as PNG.
 source "$(dirname "$0")/lib.sh"
 EMBM=$1
 TOOL=$2
 CHECK=$3
 XDND=$4
-GALLERY=${5:-}
+shift 4
+GALLERY=${E2E_GALLERY:-}
 TITLE='^Environment mapped bump mapping \(EMBM\)$'
 QUESTION='^Your own picture$'
 REFUSAL='^Not a picture$'
@@ -62,7 +66,7 @@ mkdir -p "$pictures"
 convert -size 300x200 gradient:blue-white "$pictures/wide.bmp"
 
 # The data set's surroundings first, for comparison.
-start "$EMBM"
+start "$EMBM" "$@"
 window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
 HOLD=0.3
@@ -73,7 +77,7 @@ data=$SHOT
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0
 
-start "$EMBM" --surroundings "$pictures/directions.bmp"
+start "$EMBM" "$@" --surroundings "$pictures/directions.bmp"
 window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
 e2e_measure_hold
@@ -101,7 +105,7 @@ e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape d
 e2e_expect_exit 0
 
 # The wrong shape: refused with the readers' plain box, the data set stays.
-start "$EMBM" --surroundings "$pictures/wide.bmp"
+start "$EMBM" "$@" --surroundings "$pictures/wide.bmp"
 answer "$REFUSAL"
 window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
