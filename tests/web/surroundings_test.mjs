@@ -77,6 +77,9 @@ test("a dropped panorama becomes the surroundings; ten of them cost no more memo
     await offer(opened, "Surroundings");
     const taken = await web.screenshot(opened);
     assert.ok(rmse(taken, first) > 0.05, `the panorama did not become the surroundings (${rmse(taken, first)})`);
+    if (process.env.EMBM_WEB_OUTPUT) fs.copyFileSync(taken, path.join(process.env.EMBM_WEB_OUTPUT, "web-surroundings.bmp"));
+    // The whole page, as a person sees it, for looking at.
+    if (process.env.EMBM_WEB_OUTPUT) await page.screenshot({ path: path.join(process.env.EMBM_WEB_OUTPUT, "web-surroundings-page.png") });
     const seen = await page.evaluate(() => ({
         notices: window.embmSeen.busyNotices || 0,
         status: document.getElementById("status").textContent,
