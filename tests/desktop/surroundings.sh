@@ -4,9 +4,11 @@
 # (embm_panorama directions), the F12 picture of the skybox and the sphere
 # shows no seam where two faces meet (check_seams), and differs from the data
 # set's; a panorama then dropped on the window and taken as the surroundings
-# (the first button of the first question) changes the picture again; a file
-# of the wrong shape on the command line is refused in a box and the data
-# set's faces stay.
+# (the first button of the first question) changes the picture again; the
+# data set's six faces dropped together (renamed in capitals) give the data
+# set's picture back; a file of the wrong shape on the command line is
+# refused in a box and the data set's faces stay. Every picture is of phase
+# 3 (the sphere with the plain sphere map) from the same place.
 #   surroundings.sh PROGRAM PANORAMA_TOOL CHECK_SEAMS XDND_DROP [ARGUMENTS...]
 # The Windows build under Wine:
 #   surroundings.sh tests/windows/wine.sh TOOL CHECK_SEAMS XDND_DROP embm.exe
@@ -65,6 +67,13 @@ mkdir -p "$pictures"
 "$TOOL" room "$pictures/room.jpg" 2048 >/dev/null || e2e_fail "embm_panorama made no room"
 convert -size 300x200 gradient:blue-white "$pictures/wide.bmp"
 
+# phase3: from phase 8, where the program starts, space steps 8, 9, 10, 11,
+# 1, 2, 3 (the bumped square of phase 8 would hide most of the skybox); the
+# phase stays when a dropped picture builds the Scene again.
+phase3() {
+    for _ in 1 2 3 4 5 6; do e2e_press space; done
+}
+
 # The data set's surroundings first, for comparison.
 start "$EMBM" "$@"
 window=$(e2e_wait_window "$TITLE")
@@ -72,6 +81,7 @@ e2e_focus "$window"
 HOLD=0.3
 e2e_measure_hold
 e2e_place_camera "$window"
+phase3
 shot data
 data=$SHOT
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
@@ -82,9 +92,7 @@ window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
 e2e_measure_hold
 e2e_place_camera "$window"
-# Phase 3, the sphere with the plain sphere map: the program starts in phase
-# 8 and space steps 8, 9, 10, 11, 1, 2, 3; the bumped square would hide most of the skybox.
-for _ in 1 2 3 4 5 6; do e2e_press space; done
+phase3
 shot directions
 directions=$SHOT
 keep "$directions" surroundings_directions.png
@@ -101,6 +109,19 @@ room=$SHOT
 keep "$room" surroundings_room.png
 apart=$(rmse "$directions" "$room")
 awk -v d="$apart" 'BEGIN { exit !(d > 0.1) }' || e2e_fail "the dropped panorama did not become the surroundings (RMSE $apart)"
+
+faces="$E2E_WORKDIR/faces"
+mkdir -p "$faces"
+for word in right left top bottom back front; do
+    cp "$E2E_WORKDIR/data/opengl/$word.jpg" "$faces/${word^^}.jpg"
+done
+"$XDND" "$window" "$faces"/{FRONT,BACK,TOP,BOTTOM,LEFT,RIGHT}.jpg >&2 || e2e_fail "the window did not take the six faces"
+answer "$QUESTION"
+e2e_focus "$window"
+e2e_place_camera "$window"
+shot faces
+same=$(rmse "$data" "$SHOT")
+awk -v d="$same" 'BEGIN { exit !(d <= 0.01) }' || e2e_fail "the data set's six faces dropped did not give its picture (RMSE $same)"
 e2e_hold_key_until Escape "$E2E_TIMEOUT" e2e_program_ended || e2e_fail "Escape did not end the program"
 e2e_expect_exit 0
 
@@ -111,6 +132,7 @@ window=$(e2e_wait_window "$TITLE")
 e2e_focus "$window"
 e2e_measure_hold
 e2e_place_camera "$window"
+phase3
 shot refused
 same=$(rmse "$data" "$SHOT")
 awk -v d="$same" 'BEGIN { exit !(d <= 0.01) }' || e2e_fail "a refused panorama changed the surroundings (RMSE $same)"
