@@ -2,7 +2,8 @@
 // surroundings first and, taken, changes what everything reflects, with the
 // page's busy notice while the new Scene is made; the file button asks the
 // same. Ten panoramas dropped one after another leave the page's memory (the
-// JS heap, the program's memory, its files) within a few MB of one.
+// JS heap, the program's memory, its files) within a few MB of one. The data
+// set's six faces dropped together give its picture back.
 import test from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -30,14 +31,16 @@ test.after(async () => {
     fs.rmSync(dir, { recursive: true, force: true });
 });
 
-async function drop(page, file) {
-    const bytes = [...fs.readFileSync(file)];
-    await page.evaluate((name, data) => {
+// Drops the files on the page at once, as a browser delivers them.
+async function drop(page, ...files) {
+    const named = files.map((file) => [path.basename(file), [...fs.readFileSync(file)]]);
+    await page.evaluate((named) => {
         const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(data)], name, { type: "image/jpeg" }));
+        for (const [name, data] of named)
+            transfer.items.add(new File([new Uint8Array(data)], name, { type: "image/jpeg" }));
         document.getElementById("stage").dispatchEvent(
             new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, path.basename(file), bytes);
+    }, named);
 }
 
 // The offer of the surroundings, answered; after "Surroundings" the new
@@ -110,6 +113,19 @@ test("a dropped panorama becomes the surroundings; ten of them cost no more memo
     await offer(opened, "Cancel");
     assert.ok(rmse(await web.screenshot(opened), taken) <= 0.002, "Cancel changed the surroundings");
     assert.equal((await memory(page)).uploads.length, 1, "the cancelled file was kept");
+
+    // The data set's six faces as one drop: its own picture again.
+    const SOURCE = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+    const words = ["front", "back", "top", "bottom", "left", "right"];
+    await drop(page, ...words.map((w) => path.join(SOURCE, "data/opengl", w + ".jpg")));
+    const six = await web.dialog(opened, { answer: "Yes" });
+    assert.equal(six.text, "Make these six face pictures the surroundings?\n" +
+                           "right.jpg, left.jpg, top.jpg, bottom.jpg, back.jpg, front.jpg");
+    await web.waitFrames(page, 5, 60000);
+    await web.press(page, "r");
+    const back = await web.screenshot(opened);
+    assert.ok(rmse(back, first) <= 0.002, `the data set's faces did not give its picture (${rmse(back, first)})`);
+    assert.equal((await memory(page)).uploads.length, 6, "the six faces are kept, the panorama freed");
     assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);
     assert.deepEqual(opened.errors(), []);
     await page.close();
