@@ -174,7 +174,6 @@ void keepFilesInUse() {
     keepDroppedFiles(inUse, count);
 }
 
-
 void takeDrop(HWND window, HDROP drop) {
     // Six files named as the faces are the surroundings; otherwise only the
     // first file counts: one picture replaces one picture.
