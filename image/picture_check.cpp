@@ -25,7 +25,9 @@ bool exists(const char* path) {
 
 }  // namespace
 
-PictureVerdict checkPicture(const char* path) {
+PictureVerdict checkPicture(const char* path, int* width, int* height) {
+    if (width) *width = 0;
+    if (height) *height = 0;
     char extension[5];
     extensionOf(path, extension);
     if (!knownExtension(extension)) return PictureVerdict::UnknownExtension;
@@ -43,6 +45,8 @@ PictureVerdict checkPicture(const char* path) {
     }
     Image image = readImageByExtension(path, extension);
     const bool read = image.pixels != nullptr;
+    if (read && width) *width = image.width;
+    if (read && height) *height = image.height;
     releasePixels(image);
     return read ? PictureVerdict::Readable : PictureVerdict::NotDecoded;
 }

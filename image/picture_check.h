@@ -11,5 +11,6 @@ enum class PictureVerdict {
     TooLarge,          // a JPEG whose header asks for more than the reader decodes
 };
 
-// Reads the whole picture (and frees it again).
-PictureVerdict checkPicture(const char* path);
+// Reads the whole picture (and frees it again). Where given, `width` and
+// `height` receive the size of a readable picture (0 otherwise).
+PictureVerdict checkPicture(const char* path, int* width = nullptr, int* height = nullptr);

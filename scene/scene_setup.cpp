@@ -11,6 +11,7 @@
 #include "scene/scene_texts.h"
 #include "scene/scene.h"
 #include "state/plain_message.h"
+#include "scene/surroundings.h"
 #include "state/data_folder.h"
 #include "state/load_failed.h"
 #include "state/render_settings.h"
@@ -153,11 +154,7 @@ void Scene::loadResources() {
     // did and the next M or N continues from what is shown.
     bumpTexture.buildNormalMap(PicturePath(OwnPicture::HeightMap).c_str(), true, 1, false, displayState.bumpiness, nullptr, false);
     startupStep("bump texture");
-    const DataPath skybox(SKYBOX_DIRECTORY);
-    loadSkyboxFaces(skybox.c_str(), SKYBOX_EXTENSION, skyboxFaces, false, 3, false);
-    startupStep("skybox faces");
-    cubeMapTexture.loadCubeMap(skybox.c_str(), SKYBOX_EXTENSION, textureFilter, false);
-    startupStep("cube map");
+    loadSurroundings(skyboxFaces, cubeMapTexture, textureFilter);
 }
 
 // A new Camera starts in q3 mode with the orbit bit set; the kept camera and

@@ -1,9 +1,14 @@
 // A file dropped on the window (WM_DROPFILES): the person is asked which
 // picture it replaces (the earth texture or the height map) in a message box
-// whose buttons say so, the file is read with the program's reader for its
-// extension, and a refused file is explained in the chosen language while
-// the old picture stays. An accepted file waits for the frame loop, which
-// builds the Scene again with it between two frames (applyDroppedPicture).
+// whose buttons say so; a picture twice as wide as high is first offered as
+// the surroundings, its second button leading to that question. Six files
+// named as the data folder's faces (right, left, top, bottom or down, back,
+// front) are offered as the six faces of the surroundings. Each file is read
+// with the program's reader for its extension, and a refused file is
+// explained in the chosen language while the old picture stays. An accepted
+// file waits for the frame loop, which builds the Scene again with it
+// between two frames (applyDroppedPicture), the page's busy notice showing
+// meanwhile.
 #pragma once
 
 #include "platform/win32.h"

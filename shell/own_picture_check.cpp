@@ -3,6 +3,7 @@
 #include <string>
 
 #include "image/picture_check.h"
+#include "texture/panorama_faces.h"
 #include "shell/display_name.h"
 #include "state/plain_message.h"
 #include "state/settings.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // Why a file is refused: the reader's verdict, or a name too long to keep.
-enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, TooLarge, PathTooLong };
+enum class Refusal { UnknownExtension, CannotOpen, NotDecoded, TooLarge, PathTooLong, NotPanorama };
 
 const char* reasonText(Refusal why) {
     const bool english = settings.english;
@@ -28,6 +29,9 @@ const char* reasonText(Refusal why) {
                            : "obr\xE1zok je v\xE4\xE8\x9A\xED, ne\x9E toto demo dek\xF3" "duje";
         case Refusal::PathTooLong:
             return english ? "the file's path is too long" : "cesta k s\xFA" "boru je pr\xEDli\x9A dlh\xE1";
+        case Refusal::NotPanorama:
+            return english ? "as the surroundings it must be a panorama twice as wide as it is high"
+                           : "ako okolie mus\xED by\x9D panor\xE1ma dvakr\xE1t \x9Air\x9Aia ako vysok\xE1";
     }
     return "";
 }
@@ -55,15 +59,29 @@ Refusal refusalFor(PictureVerdict verdict) {
 
 }  // namespace
 
-bool ownPictureReadable(HWND owner, const char* path, bool pathFits) {
+bool ownPictureVerdictShown(HWND owner, const char* path, bool pathFits, PictureVerdict verdict) {
     char name[256];
     displayNameOf(path, name, sizeof name);
     if (!pathFits) {
         refuse(owner, name, Refusal::PathTooLong);
         return false;
     }
-    const PictureVerdict verdict = checkPicture(path);
     if (verdict == PictureVerdict::Readable) return true;
     refuse(owner, name, refusalFor(verdict));
+    return false;
+}
+
+bool ownPictureReadable(HWND owner, const char* path, bool pathFits) {
+    return ownPictureVerdictShown(owner, path, pathFits, pathFits ? checkPicture(path) : PictureVerdict::Readable);
+}
+
+bool ownPanoramaReadable(HWND owner, const char* path, bool pathFits) {
+    int width = 0, height = 0;
+    const PictureVerdict verdict = pathFits ? checkPicture(path, &width, &height) : PictureVerdict::Readable;
+    if (!ownPictureVerdictShown(owner, path, pathFits, verdict)) return false;
+    if (isPanoramaShape(width, height)) return true;
+    char name[256];
+    displayNameOf(path, name, sizeof name);
+    refuse(owner, name, Refusal::NotPanorama);
     return false;
 }

@@ -4,10 +4,14 @@
 // Scene alone.
 #include "shell/win_main.h"
 
+#include <cstring>
+
 #include "shell/command_line.h"
 #include "shell/data_folder_search.h"
 #include "shell/dropped_picture.h"
 #include "shell/no_data_folder.h"
+#include "shell/own_picture_check.h"
+#include "state/own_pictures.h"
 #include "state/key_state.h"
 #include "shell/opening_lines.h"
 #include "shell/scene_calls.h"
@@ -44,6 +48,15 @@ bool openWindow() {
     return opened;
 }
 
+// A file named on the command line becomes the surroundings once it is read
+// and of a panorama's shape; otherwise the box says why (in the language of
+// the settings) and the data folder's faces stay.
+void takeSurroundingsOf(const char* path) {
+    if (!path) return;
+    const bool fits = std::strlen(path) < OWN_PICTURE_PATH_CAPACITY;
+    if (ownPanoramaReadable(nullptr, path, fits)) setOwnPicture(OwnPicture::Panorama, path);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
@@ -58,6 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     const bool ask = loadSettings();
     if (ask) askFullscreen();
+    takeSurroundingsOf(commandLineSurroundings());
     startupStep("settings");
     if (!openWindow()) return FAILED_TO_OPEN;
 

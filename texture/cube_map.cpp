@@ -88,6 +88,14 @@ void prepareFaceJob(int i, void* context) {
                 p.faces->prepared[i]);
 }
 
+bool prepareFaces(FaceSet& faces, int filterMode, bool compress) {
+    FacePreparation preparation{&faces, glCaps.maxCubeMapSize, compress, isMipmappedMode(filterMode)};
+    runSideBySide(CUBE_FACES, prepareFaceJob, &preparation);
+    for (const PreparedFace& face : faces.prepared)
+        if (!face.fitted) return false;
+    return true;
+}
+
 void lowercaseAscii(char* text) {
     for (; *text; ++text)
         if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
@@ -132,15 +140,33 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
     }
     if (!allRead) return false;
 
-    FacePreparation preparation{&faces, glCaps.maxCubeMapSize, compress, isMipmappedMode(filterMode)};
-    runSideBySide(CUBE_FACES, prepareFaceJob, &preparation);
-    for (const PreparedFace& face : faces.prepared)
-        if (!face.fitted) return false;
+    if (!prepareFaces(faces, filterMode, compress)) return false;
 
     if (storeNames) {
         replaceText(path, directory);
         replaceText(extension, faceExtension);
     }
+
+    replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    uploaded = Level0{};
+    setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
+    setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
+    for (int i = 0; i < CUBE_FACES; ++i)
+        uploadPrepared(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, faces.images[i], faces.prepared[i].format,
+                       filterMode, faces.prepared[i].chain);
+    return true;
+}
+
+bool Texture::loadCubeMapPictures(Image pictures[6], int filterMode, bool compress) {
+    FaceSet faces;
+    bool allThere = true;
+    for (int i = 0; i < CUBE_FACES; ++i) {
+        faces.images[i] = pictures[i];
+        pictures[i].pixels = nullptr;
+        if (!faces.images[i].pixels) allThere = false;
+    }
+    if (!glCaps.hasCubeMap || !allThere) return false;
+    if (!prepareFaces(faces, filterMode, compress)) return false;
 
     replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
     uploaded = Level0{};

@@ -58,6 +58,27 @@ void prepareFaceJob(int i, void* context) {
         releaseLevels(texture.readAheadLevels);
 }
 
+// The faces read are prepared side by side and uploaded in face order; true
+// when every face read was uploaded.
+bool prepareAndUpload(Texture faces[SKYBOX_FACES], PendingFace pending[SKYBOX_FACES], bool repeat, int filterMode,
+                      bool compress) {
+    bool allLoaded = true;
+    FacePreparation preparation{faces, pending, compress, isMipmappedMode(filterMode)};
+    runSideBySide(SKYBOX_FACES, prepareFaceJob, &preparation);
+
+    for (int i = 0; i < SKYBOX_FACES; ++i) {
+        PendingFace& face = pending[i];
+        if (!face.read) continue;
+        if (!face.fitted || !faces[i].upload2DPrepared(repeat, filterMode, face.format, face.chain)) {
+            allLoaded = false;
+            continue;
+        }
+        replaceText(faces[i].path, face.file);
+        releasePixels(faces[i].image);
+    }
+    return allLoaded;
+}
+
 }  // namespace
 
 bool loadSkyboxFaces(const char* directory, const char* extension, Texture faces[SKYBOX_FACES],
@@ -86,18 +107,23 @@ bool loadSkyboxFaces(const char* directory, const char* extension, Texture faces
         }
     }
 
-    FacePreparation preparation{faces, pending, compress, isMipmappedMode(filterMode)};
-    runSideBySide(SKYBOX_FACES, prepareFaceJob, &preparation);
+    return prepareAndUpload(faces, pending, repeat, filterMode, compress) && allLoaded;
+}
 
+bool loadSkyboxFacePictures(Image pictures[SKYBOX_FACES], const char* const names[SKYBOX_FACES],
+                            Texture faces[SKYBOX_FACES], bool repeat, int filterMode, bool compress) {
+    PendingFace pending[SKYBOX_FACES];
+    bool allNamed = true;
+    bool allRead = true;
     for (int i = 0; i < SKYBOX_FACES; ++i) {
-        PendingFace& face = pending[i];
-        if (!face.read) continue;
-        if (!face.fitted || !faces[i].upload2DPrepared(repeat, filterMode, face.format, face.chain)) {
-            allLoaded = false;
-            continue;
-        }
-        replaceText(faces[i].path, face.file);
         releasePixels(faces[i].image);
+        releaseLevels(faces[i].readAheadLevels);
+        faces[i].image = pictures[i];
+        pictures[i].pixels = nullptr;
+        pending[i].read = faces[i].image.pixels != nullptr;
+        if (!pending[i].read) allRead = false;
+        pending[i].file = copyText(names[i]);
+        if (!pending[i].file) allNamed = false;
     }
-    return allLoaded;
+    return prepareAndUpload(faces, pending, repeat, filterMode, compress) && allNamed && allRead;
 }

@@ -11,3 +11,10 @@ constexpr int SKYBOX_FACES = 6;
 // true when all six loaded.
 bool loadSkyboxFaces(const char* directory, const char* extension, Texture faces[SKYBOX_FACES],
                      bool repeat, int filterMode, bool compress);
+
+// The same from six pictures made beforehand (in the face files' orientation),
+// which it takes over and frees; face i remembers names[i] as its file. An
+// empty picture leaves its face as it was and makes the result false; nothing
+// is reported.
+bool loadSkyboxFacePictures(Image pictures[SKYBOX_FACES], const char* const names[SKYBOX_FACES],
+                            Texture faces[SKYBOX_FACES], bool repeat, int filterMode, bool compress);

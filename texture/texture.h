@@ -53,6 +53,11 @@ public:
     // The environment cube map from directory + face word + extension; the
     // directory ends with its separator. Null directory: the stored pair.
     bool loadCubeMap(const char* directory, const char* extension, int filterMode, bool compress);
+    // The same from six pictures made beforehand, in the face files' order and
+    // orientation (right, left, top, bottom, back, front), which it takes
+    // over and frees. False, with nothing reported and the previous texture
+    // kept, when a picture is empty; the stored directory stays.
+    bool loadCubeMapPictures(Image pictures[6], int filterMode, bool compress);
     // An empty RGB texture of the given size that is drawn into later: where
     // the driver has framebuffer objects through `framebuffer`, otherwise by
     // copies from the frame buffer into level 0.

@@ -37,7 +37,9 @@ e2e_make_workdir "width = 640" "height = 480" "colorbit = 24" "fullscreen = no" 
 pictures="$E2E_WORKDIR/own pictures"
 mkdir -p "$pictures"
 stripes="$pictures/pruhy obr$(printf '\xc3\xa1')zok.tga"
-convert -size 256x128 gradient:red-yellow -rotate 90 -resize '512x256!' "$stripes"
+# 512 x 384: not twice as wide as high, which is offered as the surroundings
+# first (surroundings.sh drops one of those).
+convert -size 256x128 gradient:red-yellow -rotate 90 -resize '512x384!' "$stripes"
 printf 'not a picture\n' >"$pictures/notes.txt"
 
 e2e_start_program "$EMBM" "$@"

@@ -1,9 +1,9 @@
-/* Drops one file on a window as a file manager does, through the Xdnd
+/* Drops files on a window as a file manager does, through the Xdnd
  * protocol: XdndEnter offering text/uri-list, XdndPosition over the window's
  * middle, then, if the window's XdndStatus accepts, XdndDrop; the window's
- * request for the selection is answered with the file's URI, and the drop
- * ends with the window's XdndFinished.
- *   xdnd_drop WINDOW_ID PATH
+ * request for the selection is answered with the files' URIs, one a line,
+ * and the drop ends with the window's XdndFinished.
+ *   xdnd_drop WINDOW_ID PATH [PATH...]
  * Exit status: 0 dropped and finished, 2 the window (or a child of it) is not
  * Xdnd-aware or does not accept the drop, 1 anything else. Every wait is
  * bounded (10 seconds) and says what it waited for. */
@@ -134,8 +134,8 @@ static int waitFor(Atom type, const char* what, XEvent* got, const char* uri) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: xdnd_drop WINDOW_ID PATH\n");
+    if (argc < 3) {
+        fprintf(stderr, "usage: xdnd_drop WINDOW_ID PATH [PATH...]\n");
         return 1;
     }
     display = XOpenDisplay(NULL);
@@ -160,7 +160,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (version > 5) version = 5;
-    char* uri = uriOf(argv[2]);
+    size_t length = 1;
+    for (int i = 2; i < argc; ++i) length += strlen(argv[i]) * 3 + 16;
+    char* uri = malloc(length);
+    uri[0] = '\0';
+    for (int i = 2; i < argc; ++i) {
+        char* one = uriOf(argv[i]);
+        strcat(uri, one);
+        free(one);
+    }
 
     source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, aSelection, source, CurrentTime);

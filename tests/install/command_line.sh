@@ -31,6 +31,7 @@ usage='Usage: embm [--help | --version | --info]'
 check --help -- 0 "$usage" ""
 grep -q -- '--version' "$out" || fail "--help does not name --version"
 grep -q -- '--info' "$out" || fail "--help does not name --info"
+grep -q -- '--surroundings FILE' "$out" || fail "--help does not name --surroundings"
 # No display here: no context for the report, and the reason on standard error.
 check --info -- 1 "" "*"
 grep -q "no OpenGL context could be made" "$err" || fail "embm --info without a display: '$(cat "$err")'"
@@ -39,6 +40,7 @@ check -h -- 2 "" "$usage"
 check --fullscreen -- 2 "" "$usage"
 check data -- 2 "" "$usage"
 check --help extra -- 2 "" "$usage"
+check --surroundings -- 2 "" "$usage"
 # No option: the program goes on to open its window, which fails here.
 check -- 1 "" "*"
 grep -qF "$usage" "$err" && fail "without options the usage is printed"

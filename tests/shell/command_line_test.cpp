@@ -83,6 +83,38 @@ TEST(CommandLine, EachLineAndWhatItDoes) {
     EXPECT_FALSE(run(nullptr).ends);
 }
 
+// --surroundings takes the next word, or a name in double quotes; without
+// one it is a usage error. The last one counts; --help still ends.
+TEST(CommandLine, SurroundingsTakeTheFileAfterThem) {
+    struct Case {
+        const char* line;
+        bool ends;
+        const char* file;  // null: none
+    } cases[] = {
+        {"--surroundings room.jpg", false, "room.jpg"},
+        {"  --surroundings   /tmp/room.jpg  ", false, "/tmp/room.jpg"},
+        {"--surroundings \"/tmp/my pictures/street view.jpg\"", false, "/tmp/my pictures/street view.jpg"},
+        {"--surroundings a.jpg --surroundings b.bmp", false, "b.bmp"},
+        {"--surroundings", true, nullptr},
+        {"--surroundings \"\"", true, nullptr},
+        {"--surroundings a.jpg extra", true, nullptr},
+        {"--surroundings a.jpg --help", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Outcome o = run(c.line);
+        EXPECT_EQ(o.ends, c.ends);
+        if (c.file) {
+            EXPECT_STREQ(commandLineSurroundings(), c.file);
+        } else if (o.status == 2) {
+            EXPECT_EQ(commandLineSurroundings(), nullptr);
+        }
+    }
+    EXPECT_EQ(run("--surroundings a.jpg --help").out.rfind("Usage: embm", 0), 0u);
+    run("");
+    EXPECT_EQ(commandLineSurroundings(), nullptr) << "a new command line forgets the last";
+}
+
 // The program ends before it reads its settings or opens anything.
 TEST(CommandLine, ProgramEndsBeforeAnythingOpens) {
     for (const char* line : {"--help", "--version", "--bogus"}) {

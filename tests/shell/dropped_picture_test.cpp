@@ -32,8 +32,8 @@ protected:
         ShellTest::SetUp();
         dropsDelivered.clear();
         built.clear();
-        setOwnPicture(OwnPicture::EarthTexture, nullptr);
-        setOwnPicture(OwnPicture::HeightMap, nullptr);
+        surroundings.clear();
+        clearOwnPictures();
         const char* source = std::getenv("EMBM_SOURCE_DIR");
         const fs::path repository = source ? fs::path(source) : fs::current_path();
         char pattern[] = "/tmp/embm-drop-XXXXXX";
@@ -52,24 +52,27 @@ protected:
         EXPECT_EQ(win32double::dropsNotFinished(), 0u) << "a drop was not freed with DragFinish";
         fs::current_path(previous);
         fs::remove_all(directory);
-        setOwnPicture(OwnPicture::EarthTexture, nullptr);
-        setOwnPicture(OwnPicture::HeightMap, nullptr);
+        clearOwnPictures();
+    }
+    static void clearOwnPictures() {
+        for (int kind = 0; kind < OWN_PICTURE_KINDS; ++kind) setOwnPicture(static_cast<OwnPicture>(kind), nullptr);
     }
 
     // One picture of each format the readers take, and files they refuse.
     void makePictures(const fs::path& jpeg) {
         fs::copy_file(jpeg, directory / "earth.jpg");
-        std::uint8_t pixels[4 * 2 * 3];
+        // 4 x 3: not of a panorama's shape, which is asked about first.
+        std::uint8_t pixels[4 * 3 * 3];
         for (std::size_t i = 0; i < sizeof pixels; ++i) pixels[i] = static_cast<std::uint8_t>(i * 9);
         Image image;
         image.bytesPerPixel = 3;
         image.width = 4;
-        image.height = 2;
+        image.height = 3;
         image.pixels = pixels;
         writeBmp(image, path("rings.bmp").c_str());
         // An uncompressed 24-bit TGA, bottom row first.
         std::ofstream tga(path("Stripes.TGA"), std::ios::binary);
-        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 2, 0, 24, 0};
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 0, 24, 0};
         tga.write(reinterpret_cast<const char*>(header), sizeof header);
         tga.write(reinterpret_cast<const char*>(pixels), sizeof pixels);
         tga.close();
@@ -102,7 +105,25 @@ protected:
         });
     }
 
-    int run() { return WinMain(INSTANCE, nullptr, nullptr, 1); }
+    int run(const char* commandLine = nullptr) {
+        std::string line = commandLine ? commandLine : "";
+        return WinMain(INSTANCE, nullptr, commandLine ? &line[0] : nullptr, 1);
+    }
+
+    // The surroundings each Scene was built with: the panorama, or the six
+    // faces joined by "|".
+    std::vector<std::string> surroundings;
+    void recordSceneSurroundings() {
+        sceneprobe::onCreation([this] {
+            const char* panorama = ownPicture(OwnPicture::Panorama);
+            std::string faces;
+            for (int i = 0; i < OWN_FACE_KINDS; ++i) {
+                const char* face = ownPicture(ownFace(i));
+                faces += std::string(i ? "|" : "") + (face ? face : "");
+            }
+            surroundings.push_back(panorama ? panorama : faces == "|||||" ? "" : faces);
+        });
+    }
 
     fs::path directory, previous;
     FrameScript frames;
@@ -111,34 +132,45 @@ protected:
 };
 
 TEST_F(DroppedPictureTest, EachReadableFormatReplacesEitherPicture) {
+    // earth.jpg is twice as wide as high: it is offered as the surroundings
+    // first, and "Other use" leads to the same question.
     struct Case {
         const char* file;
         int answer;
         bool earth;
+        bool panoramaShape;
     };
     const Case cases[] = {
-        {"earth.jpg", IDYES, true}, {"earth.jpg", IDNO, false}, {"rings.bmp", IDYES, true},
-        {"rings.bmp", IDNO, false}, {"Stripes.TGA", IDYES, true}, {"Stripes.TGA", IDNO, false},
+        {"earth.jpg", IDYES, true, true},    {"earth.jpg", IDNO, false, true},
+        {"rings.bmp", IDYES, true, false},   {"rings.bmp", IDNO, false, false},
+        {"Stripes.TGA", IDYES, true, false}, {"Stripes.TGA", IDNO, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.earth ? " as the earth texture" : " as the height map"));
         TearDown();
         SetUp();
         recordScenePictures();
-        win32double::answerMessageBoxes({c.answer});
+        if (c.panoramaShape) win32double::answerMessageBoxes({IDNO, c.answer});
+        else win32double::answerMessageBoxes({c.answer});
         // A second file in the same drop is not asked about.
         script({idle(), drop({path(c.file), path("notes.txt")}), idle(), escape()});
         EXPECT_EQ(run(), 0);
         EXPECT_EQ(dropsDelivered, std::vector<bool>{true});
 
-        const auto boxes = win32double::callsNamed("MessageBox");
-        ASSERT_EQ(boxes.size(), 1u) << "only the question is shown";
+        auto boxes = win32double::callsNamed("MessageBox");
+        ASSERT_EQ(boxes.size(), c.panoramaShape ? 2u : 1u) << "only the questions are shown";
+        if (c.panoramaShape) {
+            EXPECT_EQ(boxes[0].text, std::string(c.file) + " is twice as wide as it is high, like a panorama.\n"
+                                                            "Make it the surroundings that everything reflects?");
+            EXPECT_EQ(boxes[0].buttons, (std::vector<std::string>{"Surroundings", "Other use", "Cancel"}));
+            boxes.erase(boxes.begin());
+        }
         EXPECT_EQ(boxes[0].caption, ENGLISH_CAPTION);
         EXPECT_EQ(boxes[0].text, std::string("Replace which picture with ") + c.file + "?");
         EXPECT_EQ(boxes[0].args[1], static_cast<std::int64_t>(MB_YESNOCANCEL | MB_ICONQUESTION));
         EXPECT_NE(boxes[0].args[0], 0) << "the window owns the question";
         EXPECT_EQ(boxes[0].buttons, ENGLISH_BUTTONS);
-        EXPECT_EQ(countOf("UnhookWindowsHookEx"), 1u);
+        EXPECT_EQ(countOf("UnhookWindowsHookEx"), c.panoramaShape ? 2u : 1u);
 
         // The first Scene with the data folder's pictures, the second with the
         // person's file in the chosen place.
@@ -291,7 +323,7 @@ TEST_F(DroppedPictureTest, RefusedFileSaysWhyInTheChosenLanguageAndTheOldPicture
 TEST_F(DroppedPictureTest, DropsReachOnlyAWindowThatAcceptsThem) {
     EXPECT_FALSE(win32double::dropFiles({path("earth.jpg")}));
     recordScenePictures();
-    win32double::answerMessageBoxes({IDNO});
+    win32double::answerMessageBoxes({IDNO, IDNO});
     script({idle(), [] { win32double::queueMessage(WM_KEYDOWN, VK_F1, 0); }, idle(), drop({path("earth.jpg")}),
             idle(), escape()});
     EXPECT_EQ(run(), 0);
@@ -326,7 +358,7 @@ TEST_F(DroppedPictureTest, WindowThatDoesNotAcceptFilesGetsNoDrop) {
 // ends as a failed F1 ends it.
 TEST_F(DroppedPictureTest, FailedRebuildTakesThePreviousPictureOrEndsTheProgram) {
     recordScenePictures();
-    win32double::answerMessageBoxes({IDYES});
+    win32double::answerMessageBoxes({IDNO, IDYES});
     sceneprobe::scriptCreations({sceneprobe::Creation::Succeeds, sceneprobe::Creation::SetsLoadFailed});
     script({idle(), drop({path("earth.jpg")}), idle(), escape()});
     EXPECT_EQ(run(), 0);
@@ -338,16 +370,194 @@ TEST_F(DroppedPictureTest, FailedRebuildTakesThePreviousPictureOrEndsTheProgram)
 
     TearDown();
     SetUp();
-    win32double::answerMessageBoxes({IDYES});
+    win32double::answerMessageBoxes({IDNO, IDYES});
     sceneprobe::scriptCreations({sceneprobe::Creation::Succeeds, sceneprobe::Creation::ReturnsNull,
                                  sceneprobe::Creation::SetsLoadFailed});
     script({idle(), drop({path("earth.jpg")}), idle(), escape()});
     EXPECT_EQ(run(), 1);
     const auto boxes = messageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], (Box{"Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}));
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], (Box{"Chyba pri vytvarani sceny.", "ERROR", MB_OK | MB_ICONEXCLAMATION, 0}));
     EXPECT_EQ(win32double::window(), nullptr) << "the window was torn down";
     EXPECT_EQ(sceneprobe::alive(), 0);
+}
+
+// A picture twice as wide as high is offered as the surroundings first, in
+// the chosen language; taken, it replaces six own faces chosen before.
+TEST_F(DroppedPictureTest, PanoramaShapeIsOfferedAsTheSurroundingsFirst) {
+    struct Case {
+        bool english;
+        const char* text;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {true,
+         "earth.jpg is twice as wide as it is high, like a panorama.\nMake it the surroundings that everything "
+         "reflects?",
+         {"Surroundings", "Other use", "Cancel"}},
+        {false,
+         "earth.jpg je dvakr\xE1t \x9Air\x9A\xED ako vysok\xFD, ako panor\xE1ma.\nUrobi\x9D z neho okolie, ktor\xE9 "
+         "sa vo v\x9A" "etkom zrkadl\xED?",
+         {"Okolie", "In\xE9 pou\x9Eitie", "Zru\x9Ai\x9D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Slovak");
+        TearDown();
+        SetUp();
+        std::ofstream("data/init.txt") << "fullscreen = no\n" << (c.english ? "" : "language = 1\n");
+        for (int i = 0; i < OWN_FACE_KINDS; ++i) ASSERT_TRUE(setOwnPicture(ownFace(i), path("rings.bmp").c_str()));
+        recordSceneSurroundings();
+        win32double::answerMessageBoxes({IDYES});
+        script({idle(), drop({path("earth.jpg")}), idle(), escape()});
+        EXPECT_EQ(run(), 0);
+        const auto boxes = win32double::callsNamed("MessageBox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].buttons, c.buttons);
+        EXPECT_EQ(boxes[0].args[1], static_cast<std::int64_t>(MB_YESNOCANCEL | MB_ICONQUESTION));
+        ASSERT_EQ(surroundings.size(), 2u);
+        EXPECT_NE(surroundings[0], "") << "the own faces were there first";
+        EXPECT_EQ(surroundings[1], path("earth.jpg")) << "the panorama, and no face, in the new Scene";
+        EXPECT_EQ(ownPicture(OwnPicture::EarthTexture), nullptr);
+        for (int i = 0; i < OWN_FACE_KINDS; ++i) EXPECT_EQ(ownPicture(ownFace(i)), nullptr);
+    }
+}
+
+TEST_F(DroppedPictureTest, CancelOnThePanoramaQuestionChangesNothing) {
+    recordSceneSurroundings();
+    win32double::answerMessageBoxes({IDCANCEL});
+    script({idle(), drop({path("earth.jpg")}), idle(), escape()});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(countOf("MessageBox"), 1u) << "the second question is not asked";
+    EXPECT_EQ(surroundings.size(), 1u);
+    EXPECT_EQ(ownPicture(OwnPicture::Panorama), nullptr);
+}
+
+// A rebuild that fails with the new panorama brings the previous one back.
+TEST_F(DroppedPictureTest, FailedRebuildBringsThePreviousSurroundingsBack) {
+    fs::copy_file(path("earth.jpg"), path("street.jpg"));
+    ASSERT_TRUE(setOwnPicture(OwnPicture::Panorama, path("street.jpg").c_str()));
+    recordSceneSurroundings();
+    win32double::answerMessageBoxes({IDYES});
+    sceneprobe::scriptCreations({sceneprobe::Creation::Succeeds, sceneprobe::Creation::SetsLoadFailed});
+    script({idle(), drop({path("earth.jpg")}), idle(), escape()});
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(surroundings.size(), 3u);
+    EXPECT_EQ(surroundings[1], path("earth.jpg"));
+    EXPECT_EQ(surroundings[2], path("street.jpg"));
+    EXPECT_STREQ(ownPicture(OwnPicture::Panorama), path("street.jpg").c_str());
+    // The page's busy notice around the rebuilds, then the files in use: the
+    // dropped one, while it waits; the old one alone once it came back.
+    const auto busy = win32double::callsNamed("showBusyNotice");
+    ASSERT_EQ(busy.size(), 2u);
+    EXPECT_EQ(busy[0].args, std::vector<std::int64_t>{1});
+    EXPECT_EQ(busy[1].args, std::vector<std::int64_t>{0});
+    const auto kept = win32double::callsNamed("keepDroppedFiles");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, path("street.jpg") + "|" + path("earth.jpg"));
+    EXPECT_EQ(kept[1].text, path("street.jpg"));
+    EXPECT_LT(indexOf("showBusyNotice", 0), indexOf("destroyScene", 0)) << "the notice comes before the work";
+}
+
+// Six files named as the data folder's faces (any case, any extension, in
+// any order, "down" for "bottom") are the six faces, after one question.
+TEST_F(DroppedPictureTest, SixFilesNamedAsTheFacesBecomeTheFaces) {
+    const char* names[] = {"Front.bmp", "left.tga", "TOP.bmp", "down.bmp", "back.bmp", "right.bmp"};
+    // The face each name gives: right, left, top, bottom, back, front.
+    const int faceOf[] = {5, 1, 2, 3, 4, 0};
+    struct Case {
+        int answer;
+        bool taken;
+    } cases[] = {{IDYES, true}, {IDNO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taken ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        std::vector<std::string> six;
+        for (const char* name : names) {
+            const bool tga = std::string(name).find(".tga") != std::string::npos;
+            fs::copy_file(path(tga ? "Stripes.TGA" : "rings.bmp"), path(name));
+            six.push_back(path(name));
+        }
+        ASSERT_TRUE(setOwnPicture(OwnPicture::Panorama, path("earth.jpg").c_str()));
+        recordSceneSurroundings();
+        win32double::answerMessageBoxes({c.answer});
+        script({idle(), drop(six), idle(), escape()});
+        EXPECT_EQ(run(), 0);
+        const auto boxes = win32double::callsNamed("MessageBox");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Make these six face pictures the surroundings?\n"
+                                 "right.bmp, left.tga, TOP.bmp, down.bmp, back.bmp, Front.bmp");
+        EXPECT_EQ(boxes[0].args[1], static_cast<std::int64_t>(MB_YESNO | MB_ICONQUESTION));
+        if (!c.taken) {
+            EXPECT_EQ(surroundings.size(), 1u);
+            EXPECT_STREQ(ownPicture(OwnPicture::Panorama), path("earth.jpg").c_str());
+            continue;
+        }
+        EXPECT_EQ(ownPicture(OwnPicture::Panorama), nullptr);
+        for (int i = 0; i < 6; ++i) EXPECT_STREQ(ownPicture(ownFace(faceOf[i])), path(names[i]).c_str()) << names[i];
+        ASSERT_EQ(surroundings.size(), 2u);
+    }
+}
+
+// Six files of which one is refused: its box says why, nothing changes. Six
+// files that do not name six faces are a drop of one picture, the first.
+TEST_F(DroppedPictureTest, SixFacesWithARefusedOneOrWithoutSixNamesAreNotTheFaces) {
+    const char* names[] = {"right.bmp", "left.bmp", "top.bmp", "bottom.bmp", "back.bmp", "front.bmp"};
+    for (const char* name : names) fs::copy_file(path("rings.bmp"), path(name));
+    std::vector<std::string> six;
+    for (const char* name : names) six.push_back(path(name));
+    six[4] = path("notes.txt");
+    fs::copy_file(path("notes.txt"), path("back.txt"));
+    six[4] = path("back.txt");
+    recordSceneSurroundings();
+    win32double::answerMessageBoxes({IDYES, IDOK});
+    std::vector<std::string> twoFronts = six;
+    twoFronts[4] = path("front.bmp");
+    win32double::answerMessageBoxes({IDYES, IDOK, IDCANCEL});
+    script({idle(), drop(six), idle(), drop(twoFronts), idle(), escape()});
+    EXPECT_EQ(run(), 0);
+    const auto boxes = win32double::callsNamed("MessageBox");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].text, "back.txt is not a picture this demo can read:\nonly JPEG (.jpg, .jpeg), BMP (.bmp) and "
+                             "TGA (.tga) files are read.\nThe old picture stays.");
+    EXPECT_EQ(boxes[2].text, "Replace which picture with right.bmp?") << "two fronts: the first file alone";
+    EXPECT_EQ(surroundings.size(), 1u);
+    for (int i = 0; i < OWN_FACE_KINDS; ++i) EXPECT_EQ(ownPicture(ownFace(i)), nullptr);
+}
+
+// On the command line: a panorama is the surroundings from the first Scene
+// on; a picture of another shape or none at all is refused in the box of a
+// dropped one, and the program goes on with the data folder's faces.
+TEST_F(DroppedPictureTest, CommandLineSurroundings) {
+    struct Case {
+        const char* file;
+        bool taken;
+        const char* refusal;
+    } cases[] = {
+        {"earth.jpg", true, ""},
+        {"rings.bmp", false,
+         "rings.bmp is not a picture this demo can read:\nas the surroundings it must be a panorama twice as wide as "
+         "it is high.\nThe old picture stays."},
+        {"cut.jpg", false,
+         "cut.jpg is not a picture this demo can read:\nthe file is damaged, or of a kind its reader does not take.\n"
+         "The old picture stays."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        recordSceneSurroundings();
+        win32double::answerMessageBoxes({IDOK});
+        script({idle(), escape()});
+        EXPECT_EQ(run(("--surroundings " + path(c.file)).c_str()), 0);
+        ASSERT_EQ(surroundings.size(), 1u);
+        EXPECT_EQ(surroundings[0], c.taken ? path(c.file) : "");
+        const auto boxes = win32double::callsNamed("MessageBox");
+        ASSERT_EQ(boxes.size(), c.taken ? 0u : 1u) << (boxes.empty() ? "" : boxes[0].text);
+        if (!c.taken) {
+            EXPECT_EQ(boxes[0].text, c.refusal);
+        }
+    }
 }
 
 // Names as the program's Windows-1250 texts show them: UTF-8 from the

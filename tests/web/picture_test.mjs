@@ -68,7 +68,13 @@ async function drop(page, file) {
 // new camera starts at the start view: R puts it back where the first
 // picture was taken.
 const ENGLISH_BUTTONS = ["Earth texture", "Height map", "Cancel"];
-async function choose(opened, label, { rebuilt = true, buttons = ENGLISH_BUTTONS } = {}) {
+// A picture twice as wide as high (the stripes, the earth) is offered as the
+// surroundings first: "Other use" leads to the question of the others.
+async function choose(opened, label, { rebuilt = true, buttons = ENGLISH_BUTTONS, panorama = false } = {}) {
+    if (panorama) {
+        const offer = await web.dialog(opened, { answer: "Other use" });
+        assert.deepEqual(offer.buttons, ["Surroundings", "Other use", "Cancel"]);
+    }
     const question = await web.dialog(opened, { answer: label });
     assert.deepEqual(question.buttons, buttons);
     if (!rebuilt) return;
@@ -85,25 +91,25 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
     const first = await web.screenshot(opened);  // phase 8: the square with the earth
 
     await drop(page, path.join(dir, "stripes.jpg"));
-    await choose(opened, "Earth texture");
+    await choose(opened, "Earth texture", { panorama: true });
     await web.waitFrames(page, 5);
     const striped = await web.screenshot(opened);
     assert.ok(rmse(striped, first) > 0.03, "the dropped picture did not replace the earth");
 
     await drop(page, path.join(SOURCE, "data/base.jpg"));
-    await choose(opened, "Earth texture");
+    await choose(opened, "Earth texture", { panorama: true });
     await web.waitFrames(page, 5);
     const again = await web.screenshot(opened);
     assert.ok(rmse(again, first) <= SAME, `the earth did not come back (${rmse(again, first)}, ${again})`);
 
     await drop(page, path.join(dir, "stripes.bmp"));
-    await choose(opened, "Earth texture");
+    await choose(opened, "Earth texture", { panorama: true });
     await web.waitFrames(page, 5);
     const mirrored = await web.screenshot(opened);
     assert.ok(rmse(mirrored, first) > 0.03, "the dropped BMP did not replace the earth");
 
     await drop(page, path.join(SOURCE, "data/base.jpg"));
-    await choose(opened, "Earth texture");
+    await choose(opened, "Earth texture", { panorama: true });
     await web.waitFrames(page, 5);
 
     const input = await page.$("#picture-file");
@@ -127,7 +133,7 @@ test("dropped and chosen pictures replace the earth and the height map; a text f
 
     // Cancel leaves everything.
     await drop(page, path.join(dir, "stripes.jpg"));
-    await choose(opened, "Cancel", { rebuilt: false });
+    await choose(opened, "Cancel", { rebuilt: false, panorama: true });
     await web.waitFrames(page, 5);
     assert.ok(rmse(await web.screenshot(opened), rings) <= SAME, "Cancel changed the picture");
     assert.equal(await page.evaluate(() => window.embmSeen.stopped), null);

@@ -151,23 +151,30 @@
     return ask(caption, "question", text, answers, labels.length).then(function (value) { return value - 1; });
   }
 
-  // A person's own picture: the page writes the file into the program's
-  // files and hands its path to the program as a dropped file; the program
-  // asks what it replaces and reads it. Each file gets a folder of its own,
-  // so that a later file of the same name leaves a picture in use alone.
+  // A person's own pictures: the page writes the files into the program's
+  // files and hands their paths to the program as one drop; the program
+  // asks what they are for and reads them. Each file gets a folder of its
+  // own, so that a later file of the same name leaves a picture in use alone.
   var uploads = 0;
-  function ownPicture(file) {
-    if (!file || !Module.FS || !Module.ccall || seen.stopped !== null) return;
-    file.arrayBuffer().then(function (bytes) {
+  var handledUploads = {}, keptUploads = {};
+  function ownPictures(files) {
+    files = Array.prototype.slice.call(files || []);
+    if (!files.length || !Module.FS || !Module.ccall || seen.stopped !== null) return;
+    Promise.all(files.map(function (file) { return file.arrayBuffer(); })).then(function (contents) {
       var FS = Module.FS;
       if (!FS.analyzePath("/upload").exists) FS.mkdir("/upload");
-      var folder = "/upload/" + (++uploads);
-      FS.mkdir(folder);
-      // The program picks its reader by the name's extension and shows the
-      // name; the memory file system takes it as it is.
-      var path = folder + "/" + file.name.replace(/[\/\\]/g, "_");
-      FS.writeFile(path, new Uint8Array(bytes));
-      if (!Module.ccall("embmDropFile", "number", ["string"], [path])) FS.unlink(path);
+      var paths = files.map(function (file, i) {
+        var folder = "/upload/" + (++uploads);
+        FS.mkdir(folder);
+        // The program picks its reader by the name's extension and shows
+        // the name; the memory file system takes it as it is.
+        var path = folder + "/" + file.name.replace(/[\/\\\n]/g, "_");
+        FS.writeFile(path, new Uint8Array(contents[i]));
+        return path;
+      });
+      // One drop of all the files (six named as the faces are the surroundings).
+      if (!Module.ccall("embmDropFile", "number", ["string"], [paths.join("\n")]))
+        paths.forEach(function (path) { FS.unlink(path); });
     }).catch(function (e) { console.error("embm: the picture could not be handed over: " + e); });
   }
   // What the page found, as `embm --info` prints it on the desktop: the
@@ -200,7 +207,7 @@
     showDialog(box);
   });
   document.getElementById("picture-file").addEventListener("change", function (e) {
-    ownPicture(e.target.files[0]);
+    ownPictures(e.target.files);
     e.target.value = "";
   });
   document.addEventListener("dragover", function (e) {
@@ -211,7 +218,7 @@
   document.addEventListener("drop", function (e) {
     e.preventDefault();
     document.body.classList.remove("dropping");
-    if (e.dataTransfer && e.dataTransfer.files.length) ownPicture(e.dataTransfer.files[0]);
+    if (e.dataTransfer && e.dataTransfer.files.length) ownPictures(e.dataTransfer.files);
   });
 
   // Program cursor pixels per CSS pixel of the mouse or a finger. A fitted
@@ -402,6 +409,32 @@
       } else if (!locked && document.pointerLockElement) {
         document.exitPointerLock();
       }
+    },
+    // A dropped picture is being made into a new Scene: the status line
+    // says so until the new Scene's frames come.
+    busy: function (on) {
+      var texts = window.embmPage.texts;
+      if (!texts || seen.stopped !== null) return;
+      if (on) seen.busyNotices = (seen.busyNotices || 0) + 1;
+      setStatus(on ? texts.busy : texts.running);
+      statusLine.classList.toggle("busy", !!on);
+    },
+    // The page's copies of dropped files: the program names each one it has
+    // handled (DragFinish), then, after each change of its pictures, those it
+    // still uses; the others are freed.
+    uploadHandled: function (path) { handledUploads[path] = true; },
+    keepUpload: function (path) { keptUploads[path] = true; },
+    freeUploads: function () {
+      var FS = Module.FS;
+      Object.keys(handledUploads).forEach(function (path) {
+        if (keptUploads[path]) return;
+        delete handledUploads[path];
+        try {
+          FS.unlink(path);
+          FS.rmdir(path.slice(0, path.lastIndexOf("/")));
+        } catch (e) { /* already gone */ }
+      });
+      keptUploads = {};
     },
     nextFrame: function () {
       collectScreenshots();

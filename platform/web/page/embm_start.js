@@ -65,6 +65,7 @@
         "pages in the background. The demo goes on by itself when the browser gives them back; if it does " +
         "not, reload the page.",
       running: "Running. Hold H for help; Escape ends the demo.",
+      busy: "Making your picture into the demo\u2026",
       keysTaken: "The browser's downloads took the keys: click the picture to go on.",
       ended: "The demo has ended. Reload the page to start it again.",
       stopped: function (status) { return "The demo has stopped (status " + status + "). Reload the page to try again."; },
@@ -110,6 +111,7 @@
         "str\u00e1nkami v pozad\u00ed. Demo pokra\u010duje samo, ke\u010f ju prehliada\u010d vr\u00e1ti; ak nie, " +
         "str\u00e1nku na\u010d\u00edtajte znova.",
       running: "Be\u017e\u00ed. Podr\u017ete H pre pomoc; Escape demo ukon\u010d\u00ed.",
+      busy: "V\u00e1\u0161 obr\u00e1zok sa vklad\u00e1 do dema\u2026",
       keysTaken: "S\u0165ahovanie s\u00faborov v prehliada\u010di vzalo kl\u00e1vesy: kliknite na obr\u00e1zok a pokra\u010dujte.",
       ended: "Demo skon\u010dilo. Na\u010d\u00edtajte str\u00e1nku znova, ak ho chcete spusti\u0165.",
       stopped: function (status) {
