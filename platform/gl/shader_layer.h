@@ -32,6 +32,13 @@ struct ShaderLayerStats {
     int programsBuilt = 0;
     int programsRejected = 0;
     int draws = 0;
+    // What the draws wrote into buffer objects: the writes (a map with its
+    // unmap, or a glBufferSubData), the glBufferData calls that orphan a full
+    // buffer, and the vertices and their bytes.
+    long long bufferWrites = 0;
+    long long bufferOrphans = 0;
+    long long verticesWritten = 0;
+    long long vertexBytesWritten = 0;
 };
 const ShaderLayerStats& shaderLayerStats();
 // The driver's message for the last program that did not build, "" if none.

@@ -336,6 +336,12 @@ GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const
     if (offset + bytes > size) {
         glDriver.glBufferData(target, size, nullptr, GL_STREAM_DRAW);
         offset = 0;
+        ++layer.stats.bufferOrphans;
+    }
+    ++layer.stats.bufferWrites;
+    if (target == GL_ARRAY_BUFFER) {
+        layer.stats.vertexBytesWritten += bytes;
+        layer.stats.verticesWritten += bytes / static_cast<GLsizeiptr>(sizeof(Vertex));
     }
     void* mapped = nullptr;
     if (layer.mapping) {
