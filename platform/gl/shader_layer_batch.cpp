@@ -2,9 +2,10 @@
 // one state (the 40 strips of a sphere, the strips of a square's faces) are
 // gathered as indexed triangles and drawn with one glDrawElements when
 // anything else is called: every entry of the table but the vertices, the
-// vertex attributes and the draws themselves passes a flush first. A frame
-// of the program ends with state calls after its last draw (the text's), so
-// a batch is never left over at the buffer swap. Strips keep their
+// vertex attributes and the draws themselves passes a flush first, reads of
+// pixels among them, and so does the entry every back-end's SwapBuffers
+// calls before the swap: a draw that is a frame's last call is shown in
+// that frame. Strips keep their
 // triangles' order and turning, so the pixels are those of separate draws.
 #define EMBM_GL_NO_MACROS
 #include <cstring>
@@ -136,6 +137,11 @@ namespace {
 #include "platform/gl/gl_functions.inc"
 #undef GLFN
 
+void EMBM_GLAPI flushBeforeSwap() {
+    flushBatch();
+    if (inner.embmBeforeSwapBuffers) inner.embmBeforeSwapBuffers();
+}
+
 // What may come between the draws of a batch.
 bool joinsBatches(const char* name) {
     static const char* const NAMES[] = {
@@ -158,6 +164,7 @@ void installFlushingEntries() {
 #define GLFN_FETCHED GLFN
 #include "platform/gl/gl_functions.inc"
 #undef GLFN
+    glTable.embmBeforeSwapBuffers = &flushBeforeSwap;
 }
 
 }  // namespace shaderlayer
