@@ -95,7 +95,6 @@ bool installShaderLayer(ShaderDialect dialect) {
     installQueryEntries();
     installFlushingEntries();
     layer.installed = true;
-    buildPhaseVariants();
     clearDriverErrors();
     tableWithLayer = glTable;
     return true;

@@ -127,14 +127,23 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
 
 void draw(GLenum mode, const Vertex* vertices, int count) {
     if (count <= 0) return;
+    if (layer.warmingUp) {
+        // Only the program of the state, and what it reads, for the frames to come.
+        if (prepareDraw()) programVertexParts(*layer.program);
+        return;
+    }
     if (appendToBatch(mode, vertices, count)) return;
     flushBatch();
     if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
     if (!prepareDraw()) return;
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Vertex));
-    const GLsizeiptr offset = streamWrite(GL_ARRAY_BUFFER, layer.streamOffset, layer.streamSize, vertices, bytes);
-    if (offset < 0) return recordError(GL_OUT_OF_MEMORY);
-    glDriver.glDrawArrays(mode, static_cast<GLint>(offset / static_cast<GLsizeiptr>(sizeof(Vertex))), count);
+    const std::uint8_t parts = programVertexParts(*layer.program);
+    const int stride = vertexStride(parts);
+    unsigned char* out = layer.batchBytes;  // free: the batch was just drawn
+    for (int i = 0; i < count; ++i) out = packVertex(vertices[i], parts, out);
+    const GLint first = streamWrite(layer.batchBytes, static_cast<GLsizeiptr>(count) * stride, stride, nullptr, 0);
+    if (first < 0) return recordError(GL_OUT_OF_MEMORY);
+    useVertexLayout(parts);
+    glDriver.glDrawArrays(mode, first, count);
     ++layer.stats.draws;
 }
 
@@ -330,49 +339,48 @@ void sendUniforms(Program& p) {
 
 }  // namespace
 
-GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
-                       const GLuint* addToIndices) {
-    if (bytes > size) return -1;
-    if (offset + bytes > size) {
-        glDriver.glBufferData(target, size, nullptr, GL_STREAM_DRAW);
-        offset = 0;
+GLint streamWrite(const unsigned char* vertices, GLsizeiptr vertexBytes, int stride, GLuint* indices, int indexCount) {
+    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(GLuint));
+    const GLsizeiptr bytes = vertexBytes + indexBytes;
+    if (bytes > layer.streamSize) return -1;
+    // The first vertex at a multiple of the stride: draws name it by number.
+    GLsizeiptr at = (layer.streamOffset + stride - 1) / stride * stride;
+    if (at + bytes > layer.streamSize) {
+        glDriver.glBufferData(GL_ARRAY_BUFFER, layer.streamSize, nullptr, GL_STREAM_DRAW);
+        at = 0;
         ++layer.stats.bufferOrphans;
     }
-    ++layer.stats.bufferWrites;
-    if (target == GL_ARRAY_BUFFER) {
-        layer.stats.vertexBytesWritten += bytes;
-        layer.stats.verticesWritten += bytes / static_cast<GLsizeiptr>(sizeof(Vertex));
-    }
+    const GLuint first = static_cast<GLuint>(at / stride);
+    layer.stats.vertexBytesWritten += vertexBytes;
+    layer.stats.verticesWritten += vertexBytes / stride;
     void* mapped = nullptr;
     if (layer.mapping) {
-        mapped = glDriver.glMapBufferRange(target, offset, bytes,
+        mapped = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, at, bytes,
                                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        // A context that refuses the map (an emulation of it, say) is
-        // written with glBufferSubData from then on; its error is the layer's.
+        // A context that refuses the map after all is written with
+        // glBufferSubData from then on; its error is the layer's.
         if (!mapped) {
             layer.mapping = false;
             glDriver.glGetError();
         }
     }
+    ++layer.stats.bufferWrites;
     if (mapped) {
-        if (addToIndices) {
-            const GLuint* in = static_cast<const GLuint*>(data);
-            GLuint* out = static_cast<GLuint*>(mapped);
-            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) out[i] = in[i] + *addToIndices;
-        } else {
-            std::memcpy(mapped, data, static_cast<std::size_t>(bytes));
-        }
-        glDriver.glUnmapBuffer(target);
+        unsigned char* out = static_cast<unsigned char*>(mapped);
+        std::memcpy(out, vertices, static_cast<std::size_t>(vertexBytes));
+        GLuint* outIndices = reinterpret_cast<GLuint*>(out + vertexBytes);
+        for (int i = 0; i < indexCount; ++i) outIndices[i] = indices[i] + first;
+        glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
     } else {
-        if (addToIndices) {
-            GLuint* in = static_cast<GLuint*>(const_cast<void*>(data));  // the caller's scratch
-            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) in[i] += *addToIndices;
+        glDriver.glBufferSubData(GL_ARRAY_BUFFER, at, vertexBytes, vertices);
+        if (indexCount > 0) {
+            for (int i = 0; i < indexCount; ++i) indices[i] += first;
+            glDriver.glBufferSubData(GL_ARRAY_BUFFER, at + vertexBytes, indexBytes, indices);
+            ++layer.stats.bufferWrites;
         }
-        glDriver.glBufferSubData(target, offset, bytes, data);
     }
-    const GLsizeiptr at = offset;
-    offset += bytes;
-    return at;
+    layer.streamOffset = at + bytes;
+    return static_cast<GLint>(first);
 }
 
 bool prepareDraw() {
@@ -395,6 +403,20 @@ bool prepareDraw() {
     return true;
 }
 
+// Whether the stream can be mapped as the draws map it (WebGL 2 cannot; an
+// emulation may refuse these flags).
+bool streamMaps() {
+    if (!glDriver.glMapBufferRange || !glDriver.glUnmapBuffer) return false;
+    void* probe = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, 0, 64,
+                                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (!probe) {
+        glDriver.glGetError();
+        return false;
+    }
+    glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
+    return true;
+}
+
 bool createStreamObjects() {
     layer.vertices = new Vertex[MAX_VERTICES];
     layer.expanded = new Vertex[EXPANDED_VERTICES];
@@ -404,18 +426,12 @@ bool createStreamObjects() {
     glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
     glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
     layer.streamSize = STREAM_BYTES;
-    layer.mapping = glDriver.glMapBufferRange != nullptr && glDriver.glUnmapBuffer != nullptr;
     layer.streamOffset = 0;
-    const GLsizei stride = sizeof(Vertex);
-    auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
-        glDriver.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        glDriver.glEnableVertexAttribArray(index);
-    };
-    attribute(ATTR_POSITION, 4, offsetof(Vertex, position));
-    attribute(ATTR_COLOR, 4, offsetof(Vertex, color));
-    attribute(ATTR_NORMAL, 3, offsetof(Vertex, normal));
-    for (int u = 0; u < LAYER_UNITS; ++u)
-        attribute(ATTR_TEXCOORD0 + u, 4, offsetof(Vertex, texcoord) + sizeof(float) * 4 * u);
+    layer.mapping = streamMaps();
+    // A batch's indices follow its vertices in the same buffer.
+    if (layer.mapping) glDriver.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, layer.streamBuffer);
+    layer.arrayParts = 0;
+    useVertexLayout(PART_COLOR | PART_NORMAL);
     return layer.vertexArrayObject != 0 && layer.streamBuffer != 0 && createBatchObjects();
 }
 

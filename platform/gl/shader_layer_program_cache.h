@@ -17,6 +17,7 @@ struct Program {
     GLint modelview = -1, projection = -1, normalMatrix = -1, texMatrix = -1, envColor = -1, bumpMatrix = -1;
     // The serials of the values last sent to this program.
     std::uint32_t modelviewSerial = 0, projectionSerial = 0, textureSerial = 0, envSerial = 0, bumpSerial = 0;
+    std::uint8_t vertexParts = 0;  // the attributes it reads (shader_layer_vertex_layout.cpp)
 };
 
 class ProgramCache {
