@@ -1,12 +1,14 @@
 // The shader layer's draws: immediate mode (glBegin ... glEnd with the
 // current colour, normal and texture coordinates of every unit), the client
 // arrays of the text, the matrix calls, and the program and uniforms of each
-// draw. Vertices are gathered into arrays made at install and streamed into
-// one buffer object, which is orphaned when full; nothing is allocated per
-// draw. Each draw writes a part of the buffer no earlier draw uses, mapped
-// without waiting where the context can map (glBufferSubData of the same
-// part makes llvmpipe wait for the draws before it), else by glBufferSubData
-// (WebGL 2). Quads become triangles, quad strips triangle strips, polygons fans.
+// draw. Vertices are gathered into arrays made at install and streamed, with
+// only the attributes the draw's program reads, into one buffer object,
+// which is orphaned when full; nothing is allocated per draw. Each draw (or
+// batch, with its indices) writes a part of the buffer no earlier draw uses
+// in one piece, mapped without waiting where the context can map
+// (glBufferSubData of the same part makes llvmpipe wait for the draws
+// before it), else by one glBufferSubData (WebGL 2). Quads become
+// triangles, quad strips triangle strips, polygons fans.
 #define EMBM_GL_NO_MACROS
 #include <cstddef>
 #include <cstring>
