@@ -7,11 +7,15 @@
 // page is on (its veil and lines; the status lines come first). What the
 // frames read and change besides GL (the keys, the phase, the frame-rate
 // clock and figures) is kept and put back, and the commands find no key.
-// On the fixed pipeline there is nothing to build and nothing is run.
+// On the fixed pipeline there is nothing to build and nothing is run. States
+// whose program the driver refused are said on standard error, once: the
+// frames draw without them.
 #include "platform/win32.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/gl/shader_layer.h"
 #include "platform/gl/shader_layer_warm_up.h"
 #include "scene/command_keys.h"
 #include "scene/display_state.h"
@@ -39,7 +43,15 @@ void Scene::registerDrawingStates() {
             drawTextOverlay();
         }
     }
-    endShaderLayerWarmUp();
+    const int refused = endShaderLayerWarmUp();
+    if (refused > 0) {
+        // The driver's message up to its first line's end.
+        const char* message = shaderLayerLastProgramError();
+        const int length = static_cast<int>(std::strcspn(message, "\r\n"));
+        std::fprintf(stderr, "embm: the GL driver refused the programs of %d drawing states, which are not drawn: %.*s\n",
+                     refused, length < 200 ? length : 200, message);
+        std::fflush(stderr);
+    }
 
     keyState = keys;
     displayState = display;

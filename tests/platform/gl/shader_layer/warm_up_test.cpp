@@ -2,11 +2,14 @@
 // it build their programs and draw nothing, the same state drawn after it
 // builds nothing and is drawn; on the fixed pipeline there is none. A Scene
 // set up on the layer has run its frames through it and put back what the
-// frames read besides GL: the keys held, the phase.
+// frames read besides GL: the keys held, the phase; programs the driver
+// refuses there are said on standard error, in one line.
 #define EMBM_GL_NO_MACROS
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,56 @@ TEST(WarmUpScene, SetUpBuildsTheFramesStatesAndPutsBackWhatTheyRead) {
     }
     EXPECT_EQ(shaderLayerStats().programsBuilt, afterSetUp) << "no frame builds a program";
     keyState.keys[KEY_H] = 0;
+    scene->release();
+    delete scene;
+    resetProgramState();
+}
+
+// The driver refuses every program after the layer's install.
+void EMBM_GLAPI refusingGetProgramiv(GLuint program, GLenum pname, GLint* params);
+void EMBM_GLAPI refusingInfoLog(GLuint, GLsizei room, GLsizei* length, GLchar* log);
+decltype(GLTable::glGetProgramiv) realGetProgramiv = nullptr;
+
+void EMBM_GLAPI refusingGetProgramiv(GLuint program, GLenum pname, GLint* params) {
+    realGetProgramiv(program, pname, params);
+    if (pname == GL_LINK_STATUS) *params = GL_FALSE;
+}
+
+void EMBM_GLAPI refusingInfoLog(GLuint, GLsizei room, GLsizei* length, GLchar* log) {
+    const char text[] = "refused by the test\nsecond line";
+    const GLsizei n = static_cast<GLsizei>(sizeof text) < room ? static_cast<GLsizei>(sizeof text) : room;
+    std::memcpy(log, text, static_cast<std::size_t>(n));
+    if (n > 0) log[n - 1] = '\0';
+    if (length) *length = n - 1;
+}
+
+TEST(WarmUpScene, ProgramsTheDriverRefusesAreSaidInOneLine) {
+    resetProgramState();
+    KindContext gl(ContextKind::Core33, 800, 600);
+    REQUIRE_GL(gl);
+    ScratchDirectory dir;
+    realGetProgramiv = glDriver.glGetProgramiv;
+    const auto realInfoLog = glDriver.glGetProgramInfoLog;
+    glDriver.glGetProgramiv = &refusingGetProgramiv;
+    glDriver.glGetProgramInfoLog = &refusingInfoLog;
+    const int rejected = shaderLayerStats().programsRejected;
+    ::testing::internal::CaptureStderr();
+    Scene* scene = new Scene;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    glDriver.glGetProgramiv = realGetProgramiv;
+    glDriver.glGetProgramInfoLog = realInfoLog;
+    const int refusedInSetUp = shaderLayerStats().programsRejected - rejected;  // the splash's too
+    const std::string start = "embm: the GL driver refused the programs of ";
+    const std::size_t at = said.find(start);
+    ASSERT_NE(at, std::string::npos) << said;
+    const int refused = std::atoi(said.c_str() + at + start.size());
+    EXPECT_GT(refused, 5) << said;
+    EXPECT_LE(refused, refusedInSetUp) << said;
+    EXPECT_NE(said.find(std::to_string(refused) + " drawing states, which are not drawn: refused by the test\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(start, at + 1), std::string::npos) << "one line: " << said;
+    EXPECT_EQ(said.find("second line"), std::string::npos) << said;
     scene->release();
     delete scene;
     resetProgramState();
