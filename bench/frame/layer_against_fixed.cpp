@@ -10,7 +10,7 @@
 // its milliseconds per frame (each frame finished with glFinish). Printed per
 // phase: the median frame times and the median over the rounds of layer /
 // fixed, with the quartiles; and what the layer's side writes into buffer
-// objects per frame (maps with their unmaps, or glBufferSubData calls) and
+// objects per frame (writes, and of them the maps with their unmaps) and
 // the bytes of a vertex it writes.
 // Usage: bench_layer_against_fixed [rounds] [--kind core|es|compatibility]
 #include <sys/wait.h>
@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 struct Child {
     pid_t pid = -1;
     FILE* ask = nullptr;     // parent -> child: "phase\n", or "0\n" to end
-    // child -> parent: "milliseconds writes-per-frame bytes-per-vertex\n", or "failed\n"
+    // child -> parent: "milliseconds writes-per-frame maps-per-frame bytes-per-vertex\n", or "failed\n"
     FILE* answer = nullptr;
 };
 
@@ -69,9 +69,10 @@ int serve(OffscreenGL::Kind kind, const char* request, FILE* in, FILE* out) {
         const ShaderLayerStats& after = shaderLayerStats();
         const long long vertices = after.verticesWritten - before.verticesWritten;
         const double writes = static_cast<double>(after.bufferWrites - before.bufferWrites) / TIMED_FRAMES;
+        const double maps = static_cast<double>(after.bufferMaps - before.bufferMaps) / TIMED_FRAMES;
         const double bytes =
             vertices > 0 ? static_cast<double>(after.vertexBytesWritten - before.vertexBytesWritten) / vertices : 0.0;
-        std::fprintf(out, "%.6f %.2f %.2f\n", ms, writes, bytes);
+        std::fprintf(out, "%.6f %.2f %.2f %.2f\n", ms, writes, maps, bytes);
         std::fflush(out);
     }
     destroyBenchScene(scene);
@@ -103,6 +104,7 @@ bool start(Child& child, OffscreenGL::Kind kind, const char* request, std::strin
 
 struct Uploads {
     double writesPerFrame = 0.0;
+    double mapsPerFrame = 0.0;
     double bytesPerVertex = 0.0;
 };
 
@@ -111,7 +113,8 @@ double frameOf(Child& child, int phase, Uploads* uploads = nullptr) {
     std::fflush(child.ask);
     double ms = -1.0;
     Uploads u;
-    if (std::fscanf(child.answer, "%lf %lf %lf", &ms, &u.writesPerFrame, &u.bytesPerVertex) != 3) return -1.0;
+    if (std::fscanf(child.answer, "%lf %lf %lf %lf", &ms, &u.writesPerFrame, &u.mapsPerFrame, &u.bytesPerVertex) != 4)
+        return -1.0;
     if (uploads) *uploads = u;
     return ms;
 }
@@ -207,20 +210,26 @@ int main(int argc, char** argv) {
                 "| <= 1 |\n",
                 offscreenKindName(kind), row.c_str());
 
-    std::printf("\nthe layer's buffer writes (maps with their unmaps, or glBufferSubData calls) per frame, and the "
-                "bytes of a vertex written\n");
-    std::printf("phase  writes  bytes/vertex\n");
-    std::string writesRow, bytesRow;
+    std::printf("\nthe layer's buffer writes per frame (into a persistent mapping, a map with its unmap, or a "
+                "glBufferSubData), the maps among them, and the bytes of a vertex written\n");
+    std::printf("phase  writes  maps  bytes/vertex\n");
+    std::string writesRow, mapsRow, bytesRow;
     for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
-        std::printf("%5d  %6.1f  %12.1f\n", phase, uploads[phase].writesPerFrame, uploads[phase].bytesPerVertex);
+        std::printf("%5d  %6.1f  %4.1f  %12.1f\n", phase, uploads[phase].writesPerFrame, uploads[phase].mapsPerFrame,
+                    uploads[phase].bytesPerVertex);
         char item[32];
         std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].writesPerFrame);
         writesRow += item;
+        std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].mapsPerFrame);
+        mapsRow += item;
         std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].bytesPerVertex);
         bytesRow += item;
     }
     std::printf("row: | the layer's buffer writes per frame (%s, bench_layer_against_fixed) | %s | one per batch |\n",
                 offscreenKindName(kind), writesRow.c_str());
+    std::printf("row: | the layer's buffer maps with their unmaps per frame (%s, bench_layer_against_fixed) | %s | "
+                "none where the stream stays mapped |\n",
+                offscreenKindName(kind), mapsRow.c_str());
     std::printf("row: | the layer's bytes per vertex written (%s, bench_layer_against_fixed) | %s | the attributes the "
                 "state uses |\n",
                 offscreenKindName(kind), bytesRow.c_str());

@@ -32,10 +32,12 @@ struct ShaderLayerStats {
     int programsBuilt = 0;
     int programsRejected = 0;
     int draws = 0;
-    // What the draws wrote into buffer objects: the writes (a map with its
-    // unmap, or a glBufferSubData), the glBufferData calls that orphan a full
-    // buffer, and the vertices and their bytes.
+    // What the draws wrote into buffer objects: the writes (into a
+    // persistent mapping, a map with its unmap, or a glBufferSubData), the
+    // times the full stream started again at its beginning, and the vertices
+    // and their bytes.
     long long bufferWrites = 0;
+    long long bufferMaps = 0;  // of the writes, those that mapped (and unmapped) the buffer
     long long bufferOrphans = 0;
     long long verticesWritten = 0;
     long long vertexBytesWritten = 0;

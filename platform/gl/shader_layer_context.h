@@ -37,6 +37,9 @@ struct ClientArray {
 
 constexpr int MAX_VERTICES = 16384;  // per glBegin/glEnd or per glDrawArrays
 
+// How the stream is written (shader_layer_stream.cpp).
+enum class StreamWay { SubData, MappedPerWrite, Persistent };
+
 struct LayerContext {
     bool installed = false;
     ShaderDialect dialect = ShaderDialect::Glsl330;
@@ -93,7 +96,8 @@ struct LayerContext {
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
-    bool mapping = false;  // the stream written through glMapBufferRange
+    StreamWay stream = StreamWay::SubData;
+    bool mapping = false;  // the stream mapped (persistently or per write): a batch's indices beside its vertices
     std::uint8_t arrayParts = 0;  // the vertex layout the attribute pointers describe
     // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp):
     // packed vertices and their indices, or, where the stream cannot be
@@ -127,6 +131,10 @@ void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();
 // Binds the program of the current state with its uniforms up to date.
 bool prepareDraw();
+// The stream buffer, bound to GL_ARRAY_BUFFER (and, where it maps, to
+// GL_ELEMENT_ARRAY_BUFFER of the bound vertex array object); shader_layer_stream.cpp.
+bool createStream();
+void releaseStream(bool contextLost);
 // Writes `vertexBytes` of vertices `stride` bytes apart, then `indexCount`
 // indices made to count from the first of them, into the stream (orphaned
 // when full) at a part no earlier draw uses, with one map or one

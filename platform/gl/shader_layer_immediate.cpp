@@ -2,13 +2,10 @@
 // current colour, normal and texture coordinates of every unit), the client
 // arrays of the text, the matrix calls, and the program and uniforms of each
 // draw. Vertices are gathered into arrays made at install and streamed, with
-// only the attributes the draw's program reads, into one buffer object,
-// which is orphaned when full; nothing is allocated per draw. Each draw (or
-// batch, with its indices) writes a part of the buffer no earlier draw uses
-// in one piece, mapped without waiting where the context can map
-// (glBufferSubData of the same part makes llvmpipe wait for the draws
-// before it), else by one glBufferSubData (WebGL 2). Quads become
-// triangles, quad strips triangle strips, polygons fans.
+// only the attributes the draw's program reads, into one buffer object
+// (shader_layer_stream.cpp), each draw (or batch, with its indices) in one
+// write; nothing is allocated per draw. Quads become triangles, quad strips
+// triangle strips, polygons fans.
 #define EMBM_GL_NO_MACROS
 #include <cstddef>
 #include <cstring>
@@ -20,7 +17,6 @@ namespace shaderlayer {
 
 namespace {
 
-constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
 constexpr int EXPANDED_VERTICES = MAX_VERTICES / 2 * 3;
 
 // --- current attributes ------------------------------------------------------
@@ -341,50 +337,6 @@ void sendUniforms(Program& p) {
 
 }  // namespace
 
-GLint streamWrite(const unsigned char* vertices, GLsizeiptr vertexBytes, int stride, GLuint* indices, int indexCount) {
-    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(GLuint));
-    const GLsizeiptr bytes = vertexBytes + indexBytes;
-    if (bytes > layer.streamSize) return -1;
-    // The first vertex at a multiple of the stride: draws name it by number.
-    GLsizeiptr at = (layer.streamOffset + stride - 1) / stride * stride;
-    if (at + bytes > layer.streamSize) {
-        glDriver.glBufferData(GL_ARRAY_BUFFER, layer.streamSize, nullptr, GL_STREAM_DRAW);
-        at = 0;
-        ++layer.stats.bufferOrphans;
-    }
-    const GLuint first = static_cast<GLuint>(at / stride);
-    layer.stats.vertexBytesWritten += vertexBytes;
-    layer.stats.verticesWritten += vertexBytes / stride;
-    void* mapped = nullptr;
-    if (layer.mapping) {
-        mapped = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, at, bytes,
-                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        // A context that refuses the map after all is written with
-        // glBufferSubData from then on; its error is the layer's.
-        if (!mapped) {
-            layer.mapping = false;
-            glDriver.glGetError();
-        }
-    }
-    ++layer.stats.bufferWrites;
-    if (mapped) {
-        unsigned char* out = static_cast<unsigned char*>(mapped);
-        std::memcpy(out, vertices, static_cast<std::size_t>(vertexBytes));
-        GLuint* outIndices = reinterpret_cast<GLuint*>(out + vertexBytes);
-        for (int i = 0; i < indexCount; ++i) outIndices[i] = indices[i] + first;
-        glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else {
-        glDriver.glBufferSubData(GL_ARRAY_BUFFER, at, vertexBytes, vertices);
-        if (indexCount > 0) {
-            for (int i = 0; i < indexCount; ++i) indices[i] += first;
-            glDriver.glBufferSubData(GL_ARRAY_BUFFER, at + vertexBytes, indexBytes, indices);
-            ++layer.stats.bufferWrites;
-        }
-    }
-    layer.streamOffset = at + bytes;
-    return static_cast<GLint>(first);
-}
-
 bool prepareDraw() {
     if (layer.keyDirty) {
         buildKey();
@@ -405,48 +357,24 @@ bool prepareDraw() {
     return true;
 }
 
-// Whether the stream can be mapped as the draws map it (WebGL 2 cannot; an
-// emulation may refuse these flags).
-bool streamMaps() {
-    if (!glDriver.glMapBufferRange || !glDriver.glUnmapBuffer) return false;
-    void* probe = glDriver.glMapBufferRange(GL_ARRAY_BUFFER, 0, 64,
-                                            GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (!probe) {
-        glDriver.glGetError();
-        return false;
-    }
-    glDriver.glUnmapBuffer(GL_ARRAY_BUFFER);
-    return true;
-}
-
 bool createStreamObjects() {
     layer.vertices = new Vertex[MAX_VERTICES];
     layer.expanded = new Vertex[EXPANDED_VERTICES];
     glDriver.glGenVertexArrays(1, &layer.vertexArrayObject);
     glDriver.glBindVertexArray(layer.vertexArrayObject);
-    glDriver.glGenBuffers(1, &layer.streamBuffer);
-    glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
-    glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
-    layer.streamSize = STREAM_BYTES;
-    layer.streamOffset = 0;
-    layer.mapping = streamMaps();
-    // A batch's indices follow its vertices in the same buffer.
-    if (layer.mapping) glDriver.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, layer.streamBuffer);
+    const bool stream = createStream();
     layer.arrayParts = 0;
     useVertexLayout(PART_COLOR | PART_NORMAL);
-    return layer.vertexArrayObject != 0 && layer.streamBuffer != 0 && createBatchObjects();
+    return layer.vertexArrayObject != 0 && stream && createBatchObjects();
 }
 
 void releaseStreamObjects(bool contextLost) {
     releaseBatchObjects(contextLost);
-    if (!contextLost) {
-        if (layer.streamBuffer) glDriver.glDeleteBuffers(1, &layer.streamBuffer);
-        if (layer.vertexArrayObject) {
-            glDriver.glBindVertexArray(0);
-            glDriver.glDeleteVertexArrays(1, &layer.vertexArrayObject);
-        }
+    releaseStream(contextLost);
+    if (!contextLost && layer.vertexArrayObject) {
+        glDriver.glBindVertexArray(0);
+        glDriver.glDeleteVertexArrays(1, &layer.vertexArrayObject);
     }
-    layer.streamBuffer = 0;
     layer.vertexArrayObject = 0;
     delete[] layer.vertices;
     delete[] layer.expanded;

@@ -1,5 +1,6 @@
-// What the layer writes into buffer objects: one write per batch (one map,
-// or one glBufferSubData where the stream cannot be mapped), vertices that
+// What the layer writes into buffer objects: one write per batch (into the
+// stream mapped for good, one map, or one glBufferSubData where the stream
+// cannot be mapped), vertices that
 // carry the position and only the attributes the state's program reads, and
 // the right picture when the layout changes from batch to batch and the
 // stream fills up and starts again.
@@ -60,24 +61,43 @@ void strips(int count, float x0, float x1) {
     }
 }
 
+// How the stream is written: mapped once for good where the context has
+// buffer storage (Mesa's core contexts), mapped per write (ES 3.0, or a
+// context without buffer storage), or with glBufferSubData (WebGL 2 cannot map).
+enum class Stream { Persistent, PerWrite, SubData };
+
 struct Way {
     ContextKind kind;
-    bool map;  // false: the stream is written with glBufferSubData (WebGL 2 cannot map)
+    Stream stream;
+    bool map() const { return stream != Stream::SubData; }
 };
 
 std::string wayName(const ::testing::TestParamInfo<Way>& info) {
+    static const char* const STREAM[] = {"Persistent", "MappedPerWrite", "SubData"};
     return std::string(info.param.kind == ContextKind::Core33 ? "Core33" : "Es30") +
-           (info.param.map ? "Mapped" : "SubData");
+           STREAM[static_cast<int>(info.param.stream)];
 }
 
 class LayerUploads : public ::testing::TestWithParam<Way> {
 protected:
-    // Puts the layer in, on a context that maps or, as asked, one that cannot.
+    // Puts the layer in, with the driver's entries the way asks for.
     bool ready(KindContext& gl) {
-        if (GetParam().map) return true;
+        const Stream stream = GetParam().stream;
+        if (stream == Stream::PerWrite && gl.kind() == ContextKind::Core33) glDriver.glBufferStorage = nullptr;
+        if (stream == Stream::SubData) glDriver.glMapBufferRange = nullptr;
         releaseShaderLayer();
-        glDriver.glMapBufferRange = nullptr;
-        return installShaderLayer(gl.kind() == ContextKind::Es30 ? ShaderDialect::Essl300 : ShaderDialect::Glsl330);
+        if (!installShaderLayer(gl.kind() == ContextKind::Es30 ? ShaderDialect::Essl300 : ShaderDialect::Glsl330))
+            return false;
+        // The way the stream took, seen in what one draw costs.
+        const ShaderLayerStats before = shaderLayerStats();
+        glTable.glBegin(GL_LINES);
+        glTable.glVertex2f(0.0f, 0.0f);
+        glTable.glVertex2f(1.0f, 1.0f);
+        glTable.glEnd();
+        glTable.glFinish();
+        const long long maps = shaderLayerStats().bufferMaps - before.bufferMaps;
+        EXPECT_EQ(maps, stream == Stream::PerWrite ? 1 : 0) << "not the way asked for";
+        return maps == (stream == Stream::PerWrite ? 1 : 0);
     }
 };
 
@@ -133,17 +153,19 @@ TEST_P(LayerUploads, OneWritePerBatchOfVerticesWithTheAttributesDrawn) {
         const ShaderLayerStats& after = shaderLayerStats();
         EXPECT_EQ(after.draws - before.draws, 1) << s.what;
         EXPECT_EQ(after.bufferWrites - before.bufferWrites, 1) << s.what;
+        EXPECT_EQ(after.bufferMaps - before.bufferMaps, GetParam().stream == Stream::PerWrite ? 1 : 0) << s.what;
         const long long vertices = after.verticesWritten - before.verticesWritten;
         // Mapped: each vertex once and the triangles' indices beside them;
         // otherwise the triangles' vertices one after another.
-        EXPECT_EQ(vertices, GetParam().map ? VERTICES : 3 * TRIANGLES) << s.what;
+        EXPECT_EQ(vertices, GetParam().map() ? VERTICES : 3 * TRIANGLES) << s.what;
         EXPECT_EQ(after.vertexBytesWritten - before.vertexBytesWritten, vertices * s.bytes) << s.what;
     }
     EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Batches of two layouts in turn, many more bytes than the stream holds:
-// the stream is orphaned and begun again, and every batch draws its own
+// the stream is begun again (orphaned, or past the fences of a persistent
+// mapping), and every batch draws its own
 // vertices with its own layout (a stale pointer or a vertex numbered from
 // the wrong offset shows as a wrong colour).
 TEST_P(LayerUploads, LayoutsInTurnAcrossAFullStream) {
@@ -183,9 +205,80 @@ TEST_P(LayerUploads, LayoutsInTurnAcrossAFullStream) {
     EXPECT_EQ(glTable.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The persistent ring's fences, as the driver sees them: every wait is for
+// a fence set before and not yet deleted, each fence is deleted once, and
+// going round the ring the writes wait for the fences of the quarters they
+// come back to (without them a driver still reading last round's vertices
+// would draw this round's).
+std::vector<GLsync> liveFences;
+int fenceWaits = 0, badWaits = 0, badDeletes = 0;
+decltype(GLTable::glFenceSync) realFenceSync = nullptr;
+decltype(GLTable::glClientWaitSync) realClientWaitSync = nullptr;
+decltype(GLTable::glDeleteSync) realDeleteSync = nullptr;
+
+bool isLive(GLsync f) {
+    for (GLsync l : liveFences)
+        if (l == f) return true;
+    return false;
+}
+
+GLsync EMBM_GLAPI countedFenceSync(GLenum condition, GLbitfield flags) {
+    GLsync f = realFenceSync(condition, flags);
+    liveFences.push_back(f);
+    return f;
+}
+
+GLenum EMBM_GLAPI countedClientWaitSync(GLsync f, GLbitfield flags, GLuint64 timeout) {
+    ++fenceWaits;
+    if (!isLive(f)) ++badWaits;
+    return realClientWaitSync(f, flags, timeout);
+}
+
+void EMBM_GLAPI countedDeleteSync(GLsync f) {
+    if (!isLive(f)) ++badDeletes;
+    for (GLsync& l : liveFences)
+        if (l == f) l = nullptr;
+    realDeleteSync(f);
+}
+
+TEST(LayerStreamFences, WritesWaitForTheQuartersTheyComeBackTo) {
+    KindContext gl(ContextKind::Core33, W, H);
+    REQUIRE_GL(gl);
+    realFenceSync = glDriver.glFenceSync;
+    realClientWaitSync = glDriver.glClientWaitSync;
+    realDeleteSync = glDriver.glDeleteSync;
+    glDriver.glFenceSync = &countedFenceSync;
+    glDriver.glClientWaitSync = &countedClientWaitSync;
+    glDriver.glDeleteSync = &countedDeleteSync;
+    releaseShaderLayer();
+    ASSERT_TRUE(installShaderLayer(ShaderDialect::Glsl330));
+    screen();
+    liveFences.clear();
+    fenceWaits = badWaits = badDeletes = 0;
+    const long long starts = shaderLayerStats().bufferOrphans;
+    for (int round = 0; round < 1000 && shaderLayerStats().bufferOrphans < starts + 2; ++round) {
+        strips(101, 0.0f, static_cast<float>(W));
+        glTable.glFlush();
+    }
+    const int waits = fenceWaits;
+    releaseShaderLayer();
+    glDriver.glFenceSync = realFenceSync;
+    glDriver.glClientWaitSync = realClientWaitSync;
+    glDriver.glDeleteSync = realDeleteSync;
+    if (shaderLayerStats().bufferMaps > 0 || liveFences.empty()) GTEST_SKIP() << "this driver has no buffer storage";
+    EXPECT_GE(shaderLayerStats().bufferOrphans, starts + 2);
+    // Two rounds of four quarters: each quarter waited for at least once.
+    EXPECT_GE(waits, 4);
+    EXPECT_EQ(badWaits, 0);
+    EXPECT_EQ(badDeletes, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, LayerUploads,
-                         ::testing::Values(Way{ContextKind::Core33, true}, Way{ContextKind::Es30, true},
-                                           Way{ContextKind::Core33, false}, Way{ContextKind::Es30, false}),
+                         ::testing::Values(Way{ContextKind::Core33, Stream::Persistent},
+                                           Way{ContextKind::Core33, Stream::PerWrite},
+                                           Way{ContextKind::Es30, Stream::PerWrite},
+                                           Way{ContextKind::Core33, Stream::SubData},
+                                           Way{ContextKind::Es30, Stream::SubData}),
                          wayName);
 
 }  // namespace
