@@ -21,6 +21,10 @@ BOOL embmMakeCurrent(HDC dc, HGLRC context);
 PROC embmGetProcAddress(LPCSTR name);
 #define wglMakeCurrent embmMakeCurrent
 #define wglGetProcAddress embmGetProcAddress
+// And the buffer swap, so that what the GL table's layers hold back is drawn
+// into the frame first.
+BOOL embmSwapBuffers(HDC dc);
+#define SwapBuffers embmSwapBuffers
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0

@@ -89,6 +89,9 @@ private:
     void drawSplash();
     void loadResources();
     void createCamera();
+    // Runs the frames' drawing once through the GL binding's warm-up
+    // (scene/drawing_states.cpp), drawing nothing.
+    void registerDrawingStates();
     void fitSphereMapSize(int width, int height);
     void followClientSize(int width, int height);
     void windowSize(int& width, int& height) const;

@@ -69,6 +69,10 @@ Scene::Scene() {
     createCamera();
     if (!loadFailed) initGLState();
     startupStep("camera and GL state");
+    if (!loadFailed) {
+        registerDrawingStates();
+        startupStep("drawing states");
+    }
 }
 
 Scene::~Scene() { release(); }

@@ -9,7 +9,9 @@
 // a few frames of a phase, and only one draws at a time; each answers with
 // its milliseconds per frame (each frame finished with glFinish). Printed per
 // phase: the median frame times and the median over the rounds of layer /
-// fixed, with the quartiles.
+// fixed, with the quartiles; and what the layer's side writes into buffer
+// objects per frame (writes, and of them the maps with their unmaps) and
+// the bytes of a vertex it writes.
 // Usage: bench_layer_against_fixed [rounds] [--kind core|es|compatibility]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "bench_scene.h"
 #include "median.h"
 #include "platform/gl/gl_path.h"
+#include "platform/gl/shader_layer.h"
 #include "scene/display_state.h"
 #include "scene/scene.h"
 #include "tests/support/offscreen_gl.h"
@@ -36,7 +39,8 @@ using Clock = std::chrono::steady_clock;
 struct Child {
     pid_t pid = -1;
     FILE* ask = nullptr;     // parent -> child: "phase\n", or "0\n" to end
-    FILE* answer = nullptr;  // child -> parent: "milliseconds\n", or "failed\n"
+    // child -> parent: "milliseconds writes-per-frame maps-per-frame bytes-per-vertex\n", or "failed\n"
+    FILE* answer = nullptr;
 };
 
 // The child's side: a Scene on its context, then frames as asked.
@@ -58,10 +62,17 @@ int serve(OffscreenGL::Kind kind, const char* request, FILE* in, FILE* out) {
     while (std::fscanf(in, "%d", &phase) == 1 && phase > 0) {
         displayState.phase = phase;
         renderFinished(*scene);
+        const ShaderLayerStats before = shaderLayerStats();
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < TIMED_FRAMES; ++i) renderFinished(*scene);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / TIMED_FRAMES;
-        std::fprintf(out, "%.6f\n", ms);
+        const ShaderLayerStats& after = shaderLayerStats();
+        const long long vertices = after.verticesWritten - before.verticesWritten;
+        const double writes = static_cast<double>(after.bufferWrites - before.bufferWrites) / TIMED_FRAMES;
+        const double maps = static_cast<double>(after.bufferMaps - before.bufferMaps) / TIMED_FRAMES;
+        const double bytes =
+            vertices > 0 ? static_cast<double>(after.vertexBytesWritten - before.vertexBytesWritten) / vertices : 0.0;
+        std::fprintf(out, "%.6f %.2f %.2f %.2f\n", ms, writes, maps, bytes);
         std::fflush(out);
     }
     destroyBenchScene(scene);
@@ -91,11 +102,20 @@ bool start(Child& child, OffscreenGL::Kind kind, const char* request, std::strin
     return ready.compare(0, 6, "ready ") == 0;
 }
 
-double frameOf(Child& child, int phase) {
+struct Uploads {
+    double writesPerFrame = 0.0;
+    double mapsPerFrame = 0.0;
+    double bytesPerVertex = 0.0;
+};
+
+double frameOf(Child& child, int phase, Uploads* uploads = nullptr) {
     std::fprintf(child.ask, "%d\n", phase);
     std::fflush(child.ask);
     double ms = -1.0;
-    if (std::fscanf(child.answer, "%lf", &ms) != 1) return -1.0;
+    Uploads u;
+    if (std::fscanf(child.answer, "%lf %lf %lf %lf", &ms, &u.writesPerFrame, &u.mapsPerFrame, &u.bytesPerVertex) != 4)
+        return -1.0;
+    if (uploads) *uploads = u;
     return ms;
 }
 
@@ -157,11 +177,12 @@ int main(int argc, char** argv) {
         frameOf(layer, phase);
     }
     std::vector<double> fixedMs[PHASE_COUNT + 1], layerMs[PHASE_COUNT + 1];
+    Uploads uploads[PHASE_COUNT + 1];
     for (int round = 0; round < rounds; ++round)
         for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
             const bool layerFirst = (round + phase) % 2 == 0;
             for (bool onLayer : {layerFirst, !layerFirst}) {
-                const double ms = frameOf(onLayer ? layer : fixed, phase);
+                const double ms = frameOf(onLayer ? layer : fixed, phase, onLayer ? &uploads[phase] : nullptr);
                 if (ms < 0) {
                     std::fprintf(stderr, "a side stopped answering\n");
                     stop(fixed);
@@ -188,5 +209,29 @@ int main(int argc, char** argv) {
     std::printf("row: | every phase on the shader layer (%s) / on the fixed pipeline (bench_layer_against_fixed) | %s "
                 "| <= 1 |\n",
                 offscreenKindName(kind), row.c_str());
+
+    std::printf("\nthe layer's buffer writes per frame (into a persistent mapping, a map with its unmap, or a "
+                "glBufferSubData), the maps among them, and the bytes of a vertex written\n");
+    std::printf("phase  writes  maps  bytes/vertex\n");
+    std::string writesRow, mapsRow, bytesRow;
+    for (int phase = 1; phase <= PHASE_COUNT; ++phase) {
+        std::printf("%5d  %6.1f  %4.1f  %12.1f\n", phase, uploads[phase].writesPerFrame, uploads[phase].mapsPerFrame,
+                    uploads[phase].bytesPerVertex);
+        char item[32];
+        std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].writesPerFrame);
+        writesRow += item;
+        std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].mapsPerFrame);
+        mapsRow += item;
+        std::snprintf(item, sizeof item, "%s%d: %.0f", phase == 1 ? "" : ", ", phase, uploads[phase].bytesPerVertex);
+        bytesRow += item;
+    }
+    std::printf("row: | the layer's buffer writes per frame (%s, bench_layer_against_fixed) | %s | one per batch |\n",
+                offscreenKindName(kind), writesRow.c_str());
+    std::printf("row: | the layer's buffer maps with their unmaps per frame (%s, bench_layer_against_fixed) | %s | "
+                "none where the stream stays mapped |\n",
+                offscreenKindName(kind), mapsRow.c_str());
+    std::printf("row: | the layer's bytes per vertex written (%s, bench_layer_against_fixed) | %s | the attributes the "
+                "state uses |\n",
+                offscreenKindName(kind), bytesRow.c_str());
     return 0;
 }

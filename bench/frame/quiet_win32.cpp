@@ -44,7 +44,10 @@ BOOL GetClientRect(HWND, RECT*) { return FALSE; }
 
 BOOL ClientToScreen(HWND, POINT*) { return FALSE; }
 
-BOOL SwapBuffers(HDC) { return TRUE; }
+BOOL SwapBuffers(HDC) {
+    beforeSwapBuffers();
+    return TRUE;
+}
 
 PROC wglGetProcAddress(LPCSTR name) { return reinterpret_cast<PROC>(glTableEntry(name)); }
 

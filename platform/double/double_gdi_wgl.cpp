@@ -44,6 +44,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor)
 
 BOOL SwapBuffers(HDC dc) {
     record("SwapBuffers", {asInt(dc)});
+    beforeSwapBuffers();
     return failing("SwapBuffers") ? FALSE : TRUE;
 }
 

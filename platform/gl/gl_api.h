@@ -65,6 +65,10 @@ void* glTableEntry(const char* name);
 // The same for the driver's table, below the stand-in's interceptions.
 void* glDriverEntry(const char* name);
 
+// Called by every back-end's SwapBuffers before it swaps: whatever a layer
+// of the table still holds back (the shader layer's batch) is drawn first.
+void beforeSwapBuffers();
+
 // The call macros, written by the build from gl_functions.inc (its GLFN
 // lines). Files that fill or wrap the table define EMBM_GL_NO_MACROS first.
 #ifndef EMBM_GL_NO_MACROS

@@ -12,6 +12,8 @@ GLTable glDriver{};
 
 namespace {
 
+void EMBM_GLAPI nothingHeldBack() {}
+
 template <typename F>
 void resolveInto(F& entry, GLProcResolver resolve, const char* name) {
     entry = reinterpret_cast<F>(resolve(name));
@@ -26,6 +28,7 @@ void loadGLEntryPoints(GLProcResolver resolve) {
     // GLU is a library of its own, not part of the driver.
     glDriver.gluPerspective = &::gluPerspective;
     glDriver.gluBuild2DMipmaps = &::gluBuild2DMipmaps;
+    glDriver.embmBeforeSwapBuffers = &nothingHeldBack;
     discoverFramebufferObjects(resolve);
     countGLObjectsIfAsked();
     glTable = glDriver;
@@ -43,6 +46,10 @@ void* entryOf(const GLTable& table, const char* name) {
 }
 
 }  // namespace
+
+void beforeSwapBuffers() {
+    if (glTable.embmBeforeSwapBuffers) glTable.embmBeforeSwapBuffers();
+}
 
 void* glTableEntry(const char* name) { return entryOf(glTable, name); }
 

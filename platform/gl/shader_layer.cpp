@@ -109,9 +109,6 @@ bool installShaderLayer(ShaderDialect dialect) {
     installLightingEntries();
     installFlushingEntries();
     layer.installed = true;
-    buildPhaseVariants();
-    reportUnbuiltPrograms();
-    layer.pendingError = GL_NO_ERROR;  // the pre-built draws' errors are not the program's
     clearDriverErrors();
     tableWithLayer = glTable;
     return true;

@@ -36,6 +36,15 @@ struct ShaderLayerStats {
     int programsBuilt = 0;
     int programsRejected = 0;
     int draws = 0;
+    // What the draws wrote into buffer objects: the writes (into a
+    // persistent mapping, a map with its unmap, or a glBufferSubData), the
+    // times the full stream started again at its beginning, and the vertices
+    // and their bytes.
+    long long bufferWrites = 0;
+    long long bufferMaps = 0;  // of the writes, those that mapped (and unmapped) the buffer
+    long long bufferOrphans = 0;
+    long long verticesWritten = 0;
+    long long vertexBytesWritten = 0;
 };
 const ShaderLayerStats& shaderLayerStats();
 // The driver's message for the last program that did not build, "" if none.

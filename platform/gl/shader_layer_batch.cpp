@@ -2,9 +2,10 @@
 // one state (the 40 strips of a sphere, the strips of a square's faces) are
 // gathered as indexed triangles and drawn with one glDrawElements when
 // anything else is called: every entry of the table but the vertices, the
-// vertex attributes and the draws themselves passes a flush first. A frame
-// of the program ends with state calls after its last draw (the text's), so
-// a batch is never left over at the buffer swap. Strips keep their
+// vertex attributes and the draws themselves passes a flush first, reads of
+// pixels among them, and so does the entry every back-end's SwapBuffers
+// calls before the swap: a draw that is a frame's last call is shown in
+// that frame. Strips keep their
 // triangles' order and turning, so the pixels are those of separate draws.
 #define EMBM_GL_NO_MACROS
 #include <cstring>
@@ -14,8 +15,6 @@
 namespace shaderlayer {
 
 namespace {
-
-constexpr GLsizeiptr INDEX_BYTES = 2 * 1024 * 1024;
 
 GLTable inner;  // the layer's entries behind the flushes
 
@@ -75,11 +74,35 @@ bool appendToBatch(GLenum mode, const Vertex* vertices, int count) {
     const int indices = triangleIndexCount(mode, count);
     if (indices < 0 || count > BATCH_VERTICES || indices > BATCH_INDICES) return false;
     if (indices == 0) return true;  // too few vertices: draws nothing
-    if (layer.batchVertexCount + count > BATCH_VERTICES || layer.batchIndexCount + indices > BATCH_INDICES)
+    // Where the stream cannot be mapped there is no index buffer (WebGL 2
+    // keeps index buffers apart): the triangles' vertices are written out.
+    const bool indexed = layer.mapping;
+    const int written = indexed ? count : indices;
+    const std::size_t largest = static_cast<std::size_t>(written) * sizeof(Vertex);
+    if (largest > BATCH_BYTES) return false;
+    const std::size_t used = static_cast<std::size_t>(layer.batchVertexCount) * static_cast<std::size_t>(layer.batchStride);
+    if (layer.batchIndexCount > 0 &&
+        (layer.batchIndexed != indexed || layer.batchIndexCount + indices > BATCH_INDICES ||
+         used + static_cast<std::size_t>(written) * static_cast<std::size_t>(layer.batchStride) > BATCH_BYTES))
         flushBatch();
-    std::memcpy(layer.batchVertices + layer.batchVertexCount, vertices, sizeof(Vertex) * static_cast<std::size_t>(count));
-    writeIndices(mode, count, static_cast<GLuint>(layer.batchVertexCount), layer.batchIndices + layer.batchIndexCount);
-    layer.batchVertexCount += count;
+    if (layer.batchIndexCount == 0) {
+        // A new batch: the program of the state, whose attributes its vertices carry.
+        if (!prepareDraw()) return true;
+        layer.batchParts = programVertexParts(*layer.program);
+        layer.batchStride = vertexStride(layer.batchParts);
+        layer.batchIndexed = indexed;
+    }
+    unsigned char* out =
+        layer.batchBytes + static_cast<std::size_t>(layer.batchVertexCount) * static_cast<std::size_t>(layer.batchStride);
+    if (indexed) {
+        for (int i = 0; i < count; ++i) out = packVertex(vertices[i], layer.batchParts, out);
+        writeIndices(mode, count, static_cast<GLuint>(layer.batchVertexCount), layer.batchIndices + layer.batchIndexCount);
+    } else {
+        GLuint* order = layer.batchIndices;  // scratch: this primitive's triangles
+        writeIndices(mode, count, 0, order);
+        for (int i = 0; i < indices; ++i) out = packVertex(vertices[order[i]], layer.batchParts, out);
+    }
+    layer.batchVertexCount += written;
     layer.batchIndexCount += indices;
     return true;
 }
@@ -89,38 +112,32 @@ void flushBatch() {
     const int vertices = layer.batchVertexCount, indices = layer.batchIndexCount;
     layer.batchVertexCount = 0;
     layer.batchIndexCount = 0;
-    if (!prepareDraw()) return;
-    const GLsizeiptr vertexOffset =
-        streamWrite(GL_ARRAY_BUFFER, layer.streamOffset, layer.streamSize, layer.batchVertices,
-                    static_cast<GLsizeiptr>(vertices) * static_cast<GLsizeiptr>(sizeof(Vertex)));
-    if (vertexOffset < 0) return recordError(GL_OUT_OF_MEMORY);
-    const GLuint first = static_cast<GLuint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(Vertex)));
-    const GLsizeiptr indexOffset =
-        streamWrite(GL_ELEMENT_ARRAY_BUFFER, layer.indexOffset, layer.indexSize, layer.batchIndices,
-                    static_cast<GLsizeiptr>(indices) * static_cast<GLsizeiptr>(sizeof(GLuint)), &first);
-    if (indexOffset < 0) return recordError(GL_OUT_OF_MEMORY);
-    glDriver.glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexOffset));
+    const bool indexed = layer.batchIndexed;
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices) * layer.batchStride;
+    const GLint first = streamWrite(layer.batchBytes, bytes, layer.batchStride, indexed ? layer.batchIndices : nullptr,
+                                    indexed ? indices : 0);
+    if (first < 0) return recordError(GL_OUT_OF_MEMORY);
+    useVertexLayout(layer.batchParts);
+    if (indexed) {
+        const GLsizeiptr indexOffset = static_cast<GLsizeiptr>(first) * layer.batchStride + bytes;
+        glDriver.glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexOffset));
+    } else {
+        glDriver.glDrawArrays(GL_TRIANGLES, first, vertices);
+    }
     ++layer.stats.draws;
 }
 
 bool createBatchObjects() {
-    layer.batchVertices = new Vertex[BATCH_VERTICES];
+    layer.batchBytes = new unsigned char[BATCH_BYTES];
     layer.batchIndices = new GLuint[BATCH_INDICES];
     layer.batchVertexCount = layer.batchIndexCount = 0;
-    glDriver.glGenBuffers(1, &layer.indexBuffer);
-    glDriver.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, layer.indexBuffer);  // part of the vertex array object
-    glDriver.glBufferData(GL_ELEMENT_ARRAY_BUFFER, INDEX_BYTES, nullptr, GL_STREAM_DRAW);
-    layer.indexSize = INDEX_BYTES;
-    layer.indexOffset = 0;
-    return layer.indexBuffer != 0;
+    return true;
 }
 
-void releaseBatchObjects(bool contextLost) {
-    if (!contextLost && layer.indexBuffer) glDriver.glDeleteBuffers(1, &layer.indexBuffer);
-    layer.indexBuffer = 0;
-    delete[] layer.batchVertices;
+void releaseBatchObjects(bool) {
+    delete[] layer.batchBytes;
     delete[] layer.batchIndices;
-    layer.batchVertices = nullptr;
+    layer.batchBytes = nullptr;
     layer.batchIndices = nullptr;
     layer.batchVertexCount = layer.batchIndexCount = 0;
 }
@@ -135,6 +152,11 @@ namespace {
 #define GLFN_FETCHED GLFN
 #include "platform/gl/gl_functions.inc"
 #undef GLFN
+
+void EMBM_GLAPI flushBeforeSwap() {
+    flushBatch();
+    if (inner.embmBeforeSwapBuffers) inner.embmBeforeSwapBuffers();
+}
 
 // What may come between the draws of a batch.
 bool joinsBatches(const char* name) {
@@ -158,6 +180,7 @@ void installFlushingEntries() {
 #define GLFN_FETCHED GLFN
 #include "platform/gl/gl_functions.inc"
 #undef GLFN
+    glTable.embmBeforeSwapBuffers = &flushBeforeSwap;
 }
 
 }  // namespace shaderlayer

@@ -3,6 +3,7 @@
 // platform/gl/shader_layer_*.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gl/gl_api.h"
@@ -43,6 +44,9 @@ struct ClientArray {
 };
 
 constexpr int MAX_VERTICES = 16384;  // per glBegin/glEnd or per glDrawArrays
+
+// How the stream is written (shader_layer_stream.cpp).
+enum class StreamWay { SubData, MappedPerWrite, Persistent };
 
 struct LayerContext {
     bool installed = false;
@@ -100,21 +104,29 @@ struct LayerContext {
     bool closeLoop = false;
     Vertex loopFirst{};
     Vertex* vertices = nullptr;  // MAX_VERTICES, the primitive being sent
-    Vertex* expanded = nullptr;  // 2 * MAX_VERTICES: quads as triangles, flat quad strips as quads
+    Vertex* expanded = nullptr;  // 3 * MAX_VERTICES: quads as triangles, flat quad strips as quads
     GLuint vertexArrayObject = 0;
+    // Vertices (and the indices of a batch) are streamed into one buffer,
+    // bound for both in the vertex array object where the context can map.
     GLuint streamBuffer = 0;
     GLuint readFramebuffer = 0;  // glGetTexImage reads a texture through it
     GLsizeiptr streamSize = 0;
     GLsizeiptr streamOffset = 0;
-    bool mapping = false;  // buffers written through glMapBufferRange
-    // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp).
-    Vertex* batchVertices = nullptr;  // BATCH_VERTICES
-    GLuint* batchIndices = nullptr;   // BATCH_INDICES
+    StreamWay stream = StreamWay::SubData;
+    bool mapping = false;  // the stream mapped (persistently or per write): a batch's indices beside its vertices
+    std::uint8_t arrayParts = 0;  // the vertex layout the attribute pointers describe
+    // Triangles of successive draws of one state, drawn as one (shader_layer_batch.cpp):
+    // packed vertices and their indices, or, where the stream cannot be
+    // mapped (WebGL 2), the triangles' vertices one after another.
+    unsigned char* batchBytes = nullptr;  // BATCH_BYTES
+    GLuint* batchIndices = nullptr;       // BATCH_INDICES
     int batchVertexCount = 0;
     int batchIndexCount = 0;
-    GLuint indexBuffer = 0;
-    GLsizeiptr indexSize = 0;
-    GLsizeiptr indexOffset = 0;
+    std::uint8_t batchParts = 0;
+    int batchStride = 0;
+    bool batchIndexed = false;
+    // A warm-up pass (shader_layer_warm_up.h): draws build their programs, and draw nothing.
+    bool warmingUp = false;
 
     char extensions[1024] = "";
     ProgramCache programs;
@@ -163,16 +175,23 @@ void releaseStreamObjects(bool contextLost);
 void installImmediateEntries();
 // Binds the program of the current state with its uniforms up to date.
 bool prepareDraw();
-// Writes `bytes` into the ring buffer bound to `target` (orphaned when full)
-// at a part no earlier draw uses; returns its offset, -1 if it cannot fit.
-GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
-                       const GLuint* addToIndices = nullptr);
+// The stream buffer, bound to GL_ARRAY_BUFFER (and, where it maps, to
+// GL_ELEMENT_ARRAY_BUFFER of the bound vertex array object); shader_layer_stream.cpp.
+bool createStream();
+void releaseStream(bool contextLost);
+// Writes `vertexBytes` of vertices `stride` bytes apart, then `indexCount`
+// indices made to count from the first of them, into the stream (orphaned
+// when full) at a part no earlier draw uses, with one map or one
+// glBufferSubData; returns the first vertex's number, -1 if it cannot fit.
+// `indices` is the caller's scratch, which it may change.
+GLint streamWrite(const unsigned char* vertices, GLsizeiptr vertexBytes, int stride, GLuint* indices, int indexCount);
 
 // Batches (shader_layer_batch.cpp): triangles of successive draws of one
 // state are gathered and drawn as one at the next call that is not a vertex,
 // an attribute or a draw.
 constexpr int BATCH_VERTICES = 32768;
 constexpr int BATCH_INDICES = 3 * BATCH_VERTICES;
+constexpr std::size_t BATCH_BYTES = 4 * 1024 * 1024;
 // False when the primitive cannot join a batch (then it is drawn at once).
 bool appendToBatch(GLenum mode, const Vertex* vertices, int count);
 void flushBatch();
@@ -195,8 +214,15 @@ bool textureComplete(GLuint name, std::uint8_t target);
 // Deletes (or, with `contextLost`, forgets) the framebuffer glGetTexImage reads through.
 void releaseTextureObjects(bool contextLost);
 
-// The phases' programs, built at install (shader_layer_variants.cpp).
-void buildPhaseVariants();
+// Vertex layouts (shader_layer_vertex_layout.cpp): the position always, the
+// other attributes where the draw's program reads them.
+enum VertexPart : std::uint8_t { PART_COLOR = 1, PART_NORMAL = 2, PART_TEXCOORD0 = 4 };  // unit u: PART_TEXCOORD0 << u
+std::uint8_t programVertexParts(Program& program);
+int vertexStride(std::uint8_t parts);
+// Writes the parts of `v` at `out`; returns the byte after them.
+unsigned char* packVertex(const Vertex& v, std::uint8_t parts, unsigned char* out);
+// Points the vertex array object's attributes at the stream for `parts`.
+void useVertexLayout(std::uint8_t parts);
 
 // Display lists, refused (shader_layer_lists.cpp).
 void installListEntries();

@@ -1,12 +1,11 @@
 // The shader layer's draws: immediate mode (glBegin ... glEnd with the
 // current colour, normal and texture coordinates of every unit), the client
 // arrays of the text, the matrix calls, and the program and uniforms of each
-// draw. Vertices are gathered into arrays made at install and streamed into
-// one buffer object, which is orphaned when full; nothing is allocated per
-// draw. Each draw writes a part of the buffer no earlier draw uses, mapped
-// without waiting where the context can map (glBufferSubData of the same
-// part makes llvmpipe wait for the draws before it), else by glBufferSubData
-// (WebGL 2). Quads become triangles, quad strips triangle strips, polygons fans.
+// draw. Vertices are gathered into arrays made at install and streamed, with
+// only the attributes the draw's program reads, into one buffer object
+// (shader_layer_stream.cpp), each draw (or batch, with its indices) in one
+// write; nothing is allocated per draw. Quads become triangles, quad strips
+// triangle strips, polygons fans.
 #define EMBM_GL_NO_MACROS
 #include <cstddef>
 #include <cstring>
@@ -18,8 +17,9 @@ namespace shaderlayer {
 
 namespace {
 
-constexpr GLsizeiptr STREAM_BYTES = 8 * 1024 * 1024;
-constexpr int EXPANDED_VERTICES = MAX_VERTICES * 2;  // quads as triangles, flat quad strips as quads
+// A flat quad strip of MAX_VERTICES becomes up to twice as many quad
+// vertices, and those quads half as many again as triangles.
+constexpr int EXPANDED_VERTICES = MAX_VERTICES * 3;
 
 // --- current attributes ------------------------------------------------------
 
@@ -103,17 +103,20 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
         case GL_QUAD_STRIP: mode = GL_TRIANGLE_STRIP; count &= ~1; return true;
         case GL_POLYGON: mode = GL_TRIANGLE_FAN; return true;
         case GL_QUADS: {
+            // From the last quad back: the quads of a flat quad strip are
+            // already in layer.expanded, and each quad's triangles land at
+            // or after its own vertices.
             const int quads = count / 4;
-            Vertex* out = layer.expanded;
-            for (int q = 0; q < quads; ++q) {
-                const Vertex* v = vertices + 4 * q;
-                out[0] = v[0];
-                out[1] = v[1];
-                out[2] = v[2];
-                out[3] = v[0];
-                out[4] = v[2];
-                out[5] = v[3];
-                out += 6;
+            for (int q = quads - 1; q >= 0; --q) {
+                const Vertex v0 = vertices[4 * q], v1 = vertices[4 * q + 1], v2 = vertices[4 * q + 2],
+                             v3 = vertices[4 * q + 3];
+                Vertex* out = layer.expanded + 6 * q;
+                out[0] = v0;
+                out[1] = v1;
+                out[2] = v2;
+                out[3] = v0;
+                out[4] = v2;
+                out[5] = v3;
             }
             mode = GL_TRIANGLES;
             vertices = layer.expanded;
@@ -127,16 +130,34 @@ bool drawablePrimitive(GLenum& mode, const Vertex*& vertices, int& count) {
 
 void draw(GLenum mode, const Vertex* vertices, int count) {
     if (count <= 0) return;
+    if (layer.warmingUp) {
+        // Only the program of the state, and what it reads, for the frames to come.
+        if (prepareDraw()) programVertexParts(*layer.program);
+        return;
+    }
     flattenPrimitive(mode, vertices, count);
     if (appendToBatch(mode, vertices, count)) return;
     flushBatch();
     if (!drawablePrimitive(mode, vertices, count) || count <= 0) return;
     if (!prepareDraw()) return;
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(Vertex));
-    const GLsizeiptr offset = streamWrite(GL_ARRAY_BUFFER, layer.streamOffset, layer.streamSize, vertices, bytes);
-    if (offset < 0) return recordError(GL_OUT_OF_MEMORY);
-    glDriver.glDrawArrays(mode, static_cast<GLint>(offset / static_cast<GLsizeiptr>(sizeof(Vertex))), count);
-    ++layer.stats.draws;
+    const std::uint8_t parts = programVertexParts(*layer.program);
+    const int stride = vertexStride(parts);
+    // What the batch's store holds at once. Only triangles made of quads can
+    // be longer (up to three times the vertex store), and they are drawn in
+    // pieces of whole triangles.
+    const int fits = static_cast<int>(BATCH_BYTES / static_cast<std::size_t>(stride));
+    if (count > fits && mode != GL_TRIANGLES) return recordError(GL_OUT_OF_MEMORY);
+    const int piece = mode == GL_TRIANGLES ? fits / 3 * 3 : fits;
+    useVertexLayout(parts);
+    for (int from = 0; from < count; from += piece) {
+        const int n = count - from < piece ? count - from : piece;
+        unsigned char* out = layer.batchBytes;  // free: the batch was just drawn
+        for (int i = 0; i < n; ++i) out = packVertex(vertices[from + i], parts, out);
+        const GLint first = streamWrite(layer.batchBytes, static_cast<GLsizeiptr>(n) * stride, stride, nullptr, 0);
+        if (first < 0) return recordError(GL_OUT_OF_MEMORY);
+        glDriver.glDrawArrays(mode, first, n);
+        ++layer.stats.draws;
+    }
 }
 
 // --- immediate mode ----------------------------------------------------------
@@ -314,45 +335,6 @@ void sendUniforms(Program& p) {
 
 void drawVertices(GLenum mode, const Vertex* vertices, int count) { draw(mode, vertices, count); }
 
-GLsizeiptr streamWrite(GLenum target, GLsizeiptr& offset, GLsizeiptr size, const void* data, GLsizeiptr bytes,
-                       const GLuint* addToIndices) {
-    if (bytes > size) return -1;
-    if (offset + bytes > size) {
-        glDriver.glBufferData(target, size, nullptr, GL_STREAM_DRAW);
-        offset = 0;
-    }
-    void* mapped = nullptr;
-    if (layer.mapping) {
-        mapped = glDriver.glMapBufferRange(target, offset, bytes,
-                                           GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-        // A context that refuses the map (an emulation of it, say) is
-        // written with glBufferSubData from then on; its error is the layer's.
-        if (!mapped) {
-            layer.mapping = false;
-            glDriver.glGetError();
-        }
-    }
-    if (mapped) {
-        if (addToIndices) {
-            const GLuint* in = static_cast<const GLuint*>(data);
-            GLuint* out = static_cast<GLuint*>(mapped);
-            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) out[i] = in[i] + *addToIndices;
-        } else {
-            std::memcpy(mapped, data, static_cast<std::size_t>(bytes));
-        }
-        glDriver.glUnmapBuffer(target);
-    } else {
-        if (addToIndices) {
-            GLuint* in = static_cast<GLuint*>(const_cast<void*>(data));  // the caller's scratch
-            for (GLsizeiptr i = 0; i < bytes / static_cast<GLsizeiptr>(sizeof(GLuint)); ++i) in[i] += *addToIndices;
-        }
-        glDriver.glBufferSubData(target, offset, bytes, data);
-    }
-    const GLsizeiptr at = offset;
-    offset += bytes;
-    return at;
-}
-
 bool prepareDraw() {
     if (layer.keyDirty) {
         buildKey();
@@ -379,35 +361,19 @@ bool createStreamObjects() {
     layer.expanded = new Vertex[EXPANDED_VERTICES];
     glDriver.glGenVertexArrays(1, &layer.vertexArrayObject);
     glDriver.glBindVertexArray(layer.vertexArrayObject);
-    glDriver.glGenBuffers(1, &layer.streamBuffer);
-    glDriver.glBindBuffer(GL_ARRAY_BUFFER, layer.streamBuffer);
-    glDriver.glBufferData(GL_ARRAY_BUFFER, STREAM_BYTES, nullptr, GL_STREAM_DRAW);
-    layer.streamSize = STREAM_BYTES;
-    layer.mapping = glDriver.glMapBufferRange != nullptr && glDriver.glUnmapBuffer != nullptr;
-    layer.streamOffset = 0;
-    const GLsizei stride = sizeof(Vertex);
-    auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
-        glDriver.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        glDriver.glEnableVertexAttribArray(index);
-    };
-    attribute(ATTR_POSITION, 4, offsetof(Vertex, position));
-    attribute(ATTR_COLOR, 4, offsetof(Vertex, color));
-    attribute(ATTR_NORMAL, 3, offsetof(Vertex, normal));
-    for (int u = 0; u < LAYER_UNITS; ++u)
-        attribute(ATTR_TEXCOORD0 + u, 4, offsetof(Vertex, texcoord) + sizeof(float) * 4 * u);
-    return layer.vertexArrayObject != 0 && layer.streamBuffer != 0 && createBatchObjects();
+    const bool stream = createStream();
+    layer.arrayParts = 0;
+    useVertexLayout(PART_COLOR | PART_NORMAL);
+    return layer.vertexArrayObject != 0 && stream && createBatchObjects();
 }
 
 void releaseStreamObjects(bool contextLost) {
     releaseBatchObjects(contextLost);
-    if (!contextLost) {
-        if (layer.streamBuffer) glDriver.glDeleteBuffers(1, &layer.streamBuffer);
-        if (layer.vertexArrayObject) {
-            glDriver.glBindVertexArray(0);
-            glDriver.glDeleteVertexArrays(1, &layer.vertexArrayObject);
-        }
+    releaseStream(contextLost);
+    if (!contextLost && layer.vertexArrayObject) {
+        glDriver.glBindVertexArray(0);
+        glDriver.glDeleteVertexArrays(1, &layer.vertexArrayObject);
     }
-    layer.streamBuffer = 0;
     layer.vertexArrayObject = 0;
     delete[] layer.vertices;
     delete[] layer.expanded;

@@ -23,6 +23,7 @@ struct Program {
     std::uint32_t modelviewSerial = 0, projectionSerial = 0, textureSerial = 0, envSerial = 0, bumpSerial = 0,
                   texgenSerial = 0, lightSerial = 0;
     std::uint32_t lastUse = 0;
+    std::uint8_t vertexParts = 0;  // the attributes it reads (shader_layer_vertex_layout.cpp)
 };
 
 class ProgramCache {

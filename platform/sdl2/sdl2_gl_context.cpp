@@ -47,6 +47,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 BOOL SwapBuffers(HDC dc) {
     if (!isDeviceContext(dc)) return FALSE;
+    beforeSwapBuffers();
     SDL_GL_SwapWindow(state().window);
     return TRUE;
 }

@@ -54,6 +54,9 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 BOOL SwapBuffers(HDC dc) {
     if (!isDeviceContext(dc)) return FALSE;
+    // The browser shows the canvas once the program waits: what the layer
+    // holds back is drawn before.
+    beforeSwapBuffers();
     embmWaitForFrame();
     return TRUE;
 }

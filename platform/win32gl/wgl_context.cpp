@@ -1,5 +1,7 @@
-// WGL on Windows: the shell's wglMakeCurrent and wglGetProcAddress land here
-// (platform/win32.h routes both names), and call the system's own.
+// WGL on Windows: the shell's wglMakeCurrent, wglGetProcAddress and
+// SwapBuffers land here (platform/win32.h routes the three names), and call
+// the system's own; the swap lets the GL table's layers draw what they hold
+// back first.
 //
 // What it does: embmMakeCurrent makes the context current with the real
 // wglMakeCurrent and, when a context (not null) became current, fills the GL
@@ -19,6 +21,7 @@
 // The real WGL functions from here on.
 #undef wglMakeCurrent
 #undef wglGetProcAddress
+#undef SwapBuffers
 
 #include <cstdint>
 
@@ -52,6 +55,11 @@ BOOL embmMakeCurrent(HDC dc, HGLRC context) {
     if (!wglMakeCurrent(dc, context)) return FALSE;
     if (context) loadGLEntryPoints(&resolveThroughWgl);
     return TRUE;
+}
+
+BOOL embmSwapBuffers(HDC dc) {
+    beforeSwapBuffers();
+    return SwapBuffers(dc);
 }
 
 PROC embmGetProcAddress(LPCSTR name) {

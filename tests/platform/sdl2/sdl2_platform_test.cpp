@@ -459,7 +459,13 @@ TEST_F(Sdl2Platform, ContextWithDepthAndDoubleBufferLoadsTheTable) {
 
     EXPECT_EQ(reinterpret_cast<void*>(wglGetProcAddress("glActiveTextureARB")), glTableEntry("glActiveTextureARB"));
     EXPECT_NE(wglGetProcAddress("glGenFramebuffers"), nullptr) << "names outside the table come from the driver";
+    // The swap passes the table's swap entry first, where a layer draws what it holds back.
+    ASSERT_NE(glTable.embmBeforeSwapBuffers, nullptr) << "the loader fills the swap entry";
+    static int swapEntryCalls;
+    swapEntryCalls = 0;
+    glTable.embmBeforeSwapBuffers = [] { ++swapEntryCalls; };
     EXPECT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(swapEntryCalls, 1);
 
     ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
@@ -469,6 +475,7 @@ TEST_F(Sdl2Platform, ContextWithDepthAndDoubleBufferLoadsTheTable) {
     EXPECT_EQ(ReleaseDC(window, dc), 1);
     EXPECT_EQ(ReleaseDC(window, dc), 0);
     EXPECT_FALSE(SwapBuffers(dc));
+    EXPECT_EQ(swapEntryCalls, 1) << "no swap, no swap entry";
 }
 
 TEST_F(Sdl2Platform, CursorCountAndScreenPosition) {

@@ -54,7 +54,7 @@ TEST(ShaderLayerPrograms, OnePerDistinctState) {
         int built;
     };
     const std::vector<Step> steps = {
-        {"texturing on, an RGB texture, modulate", [&] { glTable.glEnable(GL_TEXTURE_2D); glTable.glBindTexture(GL_TEXTURE_2D, rgb); }, 0},
+        {"texturing on, an RGB texture, modulate: its own", [&] { glTable.glEnable(GL_TEXTURE_2D); glTable.glBindTexture(GL_TEXTURE_2D, rgb); }, 1},
         {"another RGB texture: same program", [&] { glTable.glBindTexture(GL_TEXTURE_2D, rgb2); }, 0},
         {"an alpha texture: its own", [&] { glTable.glBindTexture(GL_TEXTURE_2D, alpha); }, 1},
         {"the alpha texture again", [&] { glTable.glBindTexture(GL_TEXTURE_2D, rgb); glTable.glBindTexture(GL_TEXTURE_2D, alpha); }, 0},

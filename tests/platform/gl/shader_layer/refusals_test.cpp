@@ -1,6 +1,6 @@
 // What the shader layer cannot draw is said, never lost in silence: a state
 // whose program the driver rejects answers its draws with a GL error and one
-// stderr line, install names the pre-built programs that failed, what the
+// stderr line, a warm-up pass names the states whose programs failed, what the
 // layer does not draw (1-D and 3-D textures, stipples, display lists) is
 // refused as a context without it refuses it; the program
 // cache takes any number of states; and the answers GL gives (errors of the
@@ -17,6 +17,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "platform/gl/shader_layer.h"
+#include "platform/gl/shader_layer_warm_up.h"
 #include "tests/platform/gl/shader_layer/layer_context.h"
 #include "tests/support/offscreen_gl.h"
 
@@ -165,6 +166,11 @@ TEST_P(RejectedProgram, DrawsAnswerAnErrorAndOneLineSaysSo) {
     gl().glActiveTextureARB(GL_TEXTURE2);
     texel(green);
     gl().glEnable(GL_TEXTURE_2D);
+    // A warm-up pass over the state, as the Scene makes at set-up, names it.
+    const bool warming = beginShaderLayerWarmUp();
+    fullQuad();
+    const int refusedInPass = endShaderLayerWarmUp();
+    const GLenum afterPass = gl().glGetError();
     GLenum refused[2];
     for (GLenum& e : refused) {
         fullQuad();
@@ -179,9 +185,11 @@ TEST_P(RejectedProgram, DrawsAnswerAnErrorAndOneLineSaysSo) {
     EXPECT_EQ(refused[0], static_cast<GLenum>(GL_INVALID_OPERATION));
     EXPECT_EQ(refused[1], static_cast<GLenum>(GL_INVALID_OPERATION)) << "every lost draw answers its error";
     EXPECT_EQ(occurrences(said, "did not build, its draws are lost"), 1) << said;
-    // The demo's bump phases sample unit 2: install names them.
+    ASSERT_TRUE(warming);
+    EXPECT_EQ(refusedInPass, 1);
+    EXPECT_EQ(afterPass, static_cast<GLenum>(GL_NO_ERROR)) << "the pass's draws are not the program's";
     EXPECT_EQ(occurrences(said, "programs that did not build:"), 1) << said;
-    EXPECT_NE(said.find("unit 2 2d combine"), std::string::npos) << said;
+    EXPECT_NE(said.find("unit 2 2d modulate"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RejectedProgram, ::testing::Values(ContextKind::Core33, ContextKind::Es30),
