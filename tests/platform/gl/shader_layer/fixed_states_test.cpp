@@ -17,6 +17,7 @@
 #include "geometry/sphere.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_capabilities.h"
+#include "platform/gl/shader_layer.h"
 #include "tests/platform/gl/shader_layer/layer_context.h"
 #include "tests/support/offscreen_gl.h"
 
@@ -591,11 +592,22 @@ std::vector<Case> cases() {
     return all;
 }
 
-std::vector<std::uint8_t> drawOn(ContextKind kind, const Case& c, std::string& error) {
+// unmapped: the layer writes its stream with glBufferSubData, as on WebGL 2
+// (no mapping there): batches are then unindexed and hold fewer vertices, and
+// a long primitive goes past them.
+std::vector<std::uint8_t> drawOn(ContextKind kind, const Case& c, std::string& error, bool unmapped = false) {
     KindContext gl(kind, W, H);
     if (!gl.ok()) {
         error = gl.error();
         return {};
+    }
+    if (unmapped) {
+        glDriver.glMapBufferRange = nullptr;
+        releaseShaderLayer();
+        if (!installShaderLayer(kind == ContextKind::Es30 ? ShaderDialect::Essl300 : ShaderDialect::Glsl330)) {
+            error = "the layer did not install without mapping";
+            return {};
+        }
     }
     glCaps = GLCapabilities{};
     glCaps.textureUnits = 4;
@@ -645,15 +657,20 @@ TEST_P(FixedStates, MatchMesasFixedPipeline) {
     for (std::size_t p = 0; p + 3 < reference.size(); p += 4)
         if (reference[p] != 26 || reference[p + 1] != 51 || reference[p + 2] != 77) ++drawn;
     EXPECT_GT(drawn, W * H / 50) << "the reference draws next to nothing";
-    for (ContextKind kind : {ContextKind::Core33, ContextKind::Es30}) {
+    struct Way {
+        ContextKind kind;
+        bool unmapped;
+        const char* name;
+    };
+    for (const Way way : {Way{ContextKind::Core33, false, "core"}, Way{ContextKind::Es30, false, "es"},
+                          Way{ContextKind::Core33, true, "core, unmapped"}}) {
         std::string kindError;
-        const std::vector<std::uint8_t> pixels = drawOn(kind, c, kindError);
+        const std::vector<std::uint8_t> pixels = drawOn(way.kind, c, kindError, way.unmapped);
         ASSERT_FALSE(pixels.empty()) << kindError;
         EXPECT_EQ(kindError, "");
         const Difference d = compare(reference, pixels, LEVELS);
-        std::printf("%-75s %-8s max %3d, %d pixels beyond %d levels\n", c.name, contextKindName(kind), d.max, d.beyond,
-                    LEVELS);
-        EXPECT_LE(d.beyond, EDGE_PIXELS) << contextKindName(kind) << ": max difference " << d.max;
+        std::printf("%-75s %-14s max %3d, %d pixels beyond %d levels\n", c.name, way.name, d.max, d.beyond, LEVELS);
+        EXPECT_LE(d.beyond, EDGE_PIXELS) << way.name << ": max difference " << d.max;
     }
 }
 
