@@ -107,9 +107,16 @@ e2e_start_xvfb() {
         local waited=0
         while [ $waited -lt 100 ]; do
             if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then break; fi
-            # The display is ours only when the lock names our server.
+            # The display is ours only when the lock names our server, and
+            # (where ss can tell) the abstract socket is ours too: a server of
+            # another root that took the number a moment earlier holds it,
+            # and our clients would reach that one.
             if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$E2E_XVFB_PID" ] &&
                 DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                if command -v ss >/dev/null &&
+                    ! ss -xlpn 2>/dev/null | grep -F "@/tmp/.X11-unix/X$n " | grep -qF "pid=$E2E_XVFB_PID,"; then
+                    break
+                fi
                 export DISPLAY=":$n"
                 e2e_log "Xvfb on $DISPLAY"
                 return 0
