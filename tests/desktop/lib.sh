@@ -138,13 +138,28 @@ e2e_start_window_manager() {
     home=$(mktemp -d /tmp/embm-e2e-wm-XXXXXX)
     HOME=$home XDG_CONFIG_HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
     E2E_HELPER_PIDS+=($!)
+    E2E_WM_HOME=$home
     local start=$SECONDS
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        [ $((SECONDS - start)) -lt 20 ] || e2e_fail "the window manager did not start: $(cat "$home/openbox.log")"
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "the window manager did not start: $(cat "$home/openbox.log")"
         sleep 0.1
     done
-    E2E_WM_HOME=$home
-    e2e_log "openbox manages $DISPLAY"
+    # openbox names itself before it has read its theme and begun to take
+    # windows: a probe window is mapped and waited for until openbox has
+    # framed it (_NET_FRAME_EXTENTS), so that the program's window meets a
+    # window manager that answers.
+    xmessage -name embm-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+    local probe=$! id=""
+    start=$SECONDS
+    until [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; do
+        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] ||
+            { kill "$probe" 2>/dev/null; e2e_fail "the window manager framed no window within ${E2E_TIMEOUT}s: $(cat "$home/openbox.log")"; }
+        id=$(xdotool search --classname '^embm-wm-probe$' 2>/dev/null | head -n 1)
+        sleep 0.1
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    e2e_log "openbox manages $DISPLAY (a window framed after $((SECONDS - start)) s)"
 }
 
 # A working folder whose data/ holds the repository's data files (linked)
