@@ -41,6 +41,9 @@ public:
     void renderFrame(const ReferenceView& camera, const StatusLines& status);
     // glFinish, as the buffer swap would.
     void finishFrame();
+    // The frame's first step alone: the sphere map of the camera's
+    // orientation with its mip chain (for timing the frame's parts).
+    void renderSphereMap(const ReferenceView& camera);
 
 private:
     struct MeshBuffers {
@@ -48,7 +51,6 @@ private:
         int indexCount = 0;
     };
 
-    void renderSphereMap(const ReferenceView& camera);
     void drawObject(const ReferenceView& camera, int phase);
     void drawSkybox(const ReferenceView& camera);
     void drawScreenQuads(int phase);
