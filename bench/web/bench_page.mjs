@@ -51,21 +51,6 @@ const browser = await puppeteer.launch({
            "--disable-frame-rate-limit", "--disable-gpu-vsync"],
 });
 
-// The time per frame over whole cycles of the frame loop. Uncapped, headless
-// Chromium runs the animation frames in bursts (a few dozen callbacks while
-// the GPU process queues the work, then a pause of a few hundred ms while
-// SwiftShader draws it): a median interval would measure only the queueing.
-// From the first frame after the first pause to the first after the last.
-function frameTime(times) {
-    const intervals = times.slice(1).map((t, j) => t - times[j]);
-    const typical = median(intervals);
-    const pauses = [];
-    intervals.forEach((d, j) => { if (d > 20 * typical && d > 20) pauses.push(j + 1); });
-    if (pauses.length < 2) return (times[times.length - 1] - times[0]) / intervals.length;
-    const first = pauses[0], last = pauses[pauses.length - 1];
-    return (times[last] - times[first]) / (last - first);
-}
-
 // Each side's animation-frame callback first reads one pixel back, which
 // waits until the GPU has drawn everything asked of it before (the same call
 // on both sides; WebGL's finish() does not wait in Chromium). Without it an
@@ -83,38 +68,89 @@ const WAIT_FOR_EACH_FRAME = `(() => {
     };
     const pixel = new Uint8Array(4);
     const request = window.requestAnimationFrame.bind(window);
+    // When each frame's work began (after the wait), for its main-thread time.
+    const starts = window.benchFrameStarts = [];
     window.requestAnimationFrame = (callback) => request((t) => {
         if (gl && !gl.isContextLost() && gl.getParameter(gl.PIXEL_PACK_BUFFER_BINDING) === null &&
             gl.checkFramebufferStatus(gl.READ_FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE)
             gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        starts.push(performance.now());
+        if (starts.length > 600) starts.splice(0, 300);
         callback(t);
     });
 })()`;
 
-// One fresh page of one side in one phase: { first, frame, bytes }.
-async function measure(side, phase) {
+// For a separate visit, not a timed one: every WebGL call counted by name,
+// and the bytes the buffer writes carry (window.benchCalls).
+const COUNT_CALLS = `(() => {
+    const calls = window.benchCalls = { bufferBytes: 0 };
+    const proto = WebGL2RenderingContext.prototype;
+    for (const name of Object.getOwnPropertyNames(proto)) {
+        const d = Object.getOwnPropertyDescriptor(proto, name);
+        if (typeof d.value !== "function" || name === "constructor") continue;
+        const original = d.value;
+        proto[name] = function (...args) {
+            calls[name] = (calls[name] || 0) + 1;
+            if (name === "bufferSubData" && args[2] && args[2].byteLength !== undefined)
+                calls.bufferBytes += args[4] ? args[4] * (args[2].BYTES_PER_ELEMENT || 1)
+                                             : args[2].byteLength - (args[3] || 0) * (args[2].BYTES_PER_ELEMENT || 1);
+            if (name === "bufferData" && args[1] && args[1].byteLength !== undefined) calls.bufferBytes += args[1].byteLength;
+            return original.apply(this, args);
+        };
+    }
+})()`;
+
+// One fresh page of one side in one phase: { first, frame, main, bytes },
+// or with `counting` the WebGL calls per frame instead of the times.
+async function measure(side, phase, counting) {
     // A context of its own: a first visit, which no cache or service worker serves.
     const context = await browser.createBrowserContext();
     try {
         const page = await context.newPage();
         await page.evaluateOnNewDocument(WAIT_FOR_EACH_FRAME);
+        if (counting) await page.evaluateOnNewDocument(COUNT_CALLS);
         await page.setViewport({ width: 1024, height: 800 });
         const seen = side.reference ? "referenceSeen" : "embmSeen";
-        await page.goto(side.reference ? `${side.address}?phase=${phase}` : side.address);
+        // The page at the size the reference draws, not fitted to the browser's window.
+        await page.goto(side.reference ? `${side.address}?phase=${phase}` : `${side.address}?width=800&height=600`);
         await page.waitForFunction((s) => window[s] && (window[s].firstFrame !== null || window[s].failure),
                                    { timeout: 60000, polling: 10 }, seen);
         const first = await page.evaluate((s) => {
             if (window[s].failure) throw new Error(String(window[s].failure));
             return window[s].firstFrame;
         }, seen);
+        const size = await page.evaluate(() => [...document.querySelectorAll("canvas")].map((c) => `${c.width}x${c.height}`));
+        if (!size.includes("800x600")) throw new Error(`${side.name} draws ${size.join(", ")}, not 800x600`);
         if (!side.reference) {
             await page.focus("#embm-canvas");
             for (let k = 8; k < phase; ++k) await page.keyboard.press(" ");  // the page starts in phase 8
         }
+        await page.waitForFunction((s, n) => window[s].frames >= n, { timeout: 60000, polling: 50 },
+                                   seen, await page.evaluate((s) => window[s].frames, seen) + 10);
+        if (counting) {
+            const snapshot = (s) => JSON.stringify({ frames: window[s].frames, calls: window.benchCalls });
+            const before = JSON.parse(await page.evaluate(snapshot, seen));
+            await page.waitForFunction((s, n) => window[s].frames >= n, { timeout: 60000, polling: 50 },
+                                       seen, before.frames + 60);
+            const after = JSON.parse(await page.evaluate(snapshot, seen));
+            const n = after.frames - before.frames, perFrame = {};
+            for (const [name, count] of Object.entries(after.calls))
+                if (count > (before.calls[name] || 0)) perFrame[name] = (count - (before.calls[name] || 0)) / n;
+            return perFrame;
+        }
         const start = await page.evaluate((s) => window[s].frames, seen);
         await page.waitForFunction((s, n) => window[s].frames >= n, { timeout: 120000, polling: 100 },
-                                   seen, start + 10 + frames);
+                                   seen, start + frames);
         const times = await page.evaluate((s, n) => window[s].frameTimes.slice(-n), seen, frames + 1);
+        // Each frame's end less the start of its animation frame's work.
+        const main = await page.evaluate((s, n) => {
+            const starts = window.benchFrameStarts;
+            return window[s].frameTimes.slice(-n).map((end) => {
+                let k = starts.length - 1;
+                while (k >= 0 && starts[k] > end) --k;
+                return k >= 0 ? end - starts[k] : NaN;
+            }).filter((d) => !Number.isNaN(d));
+        }, seen, frames);
         // EMBM_BENCH_WEB_SHOTS=DIR: the last frame of each side and phase, to look at.
         if (process.env.EMBM_BENCH_WEB_SHOTS)
             await page.screenshot({ path: path.join(process.env.EMBM_BENCH_WEB_SHOTS, `${side.name}-phase${phase}.png`) });
@@ -124,7 +160,7 @@ async function measure(side, phase) {
         if (process.env.EMBM_BENCH_WEB_VERBOSE)
             console.log(`  ${side.name} ${phase}: ` + await page.evaluate(() => performance.getEntriesByType("resource")
                 .map((e) => `${e.name.replace(/^.*\//, "")} ${e.transferSize}`).join(", ")));
-        return { first, frame: frameTime(times), bytes };
+        return { first, frame: median(times.slice(1).map((t, j) => t - times[j])), main: median(main), bytes };
     } finally {
         await context.close();
     }
@@ -141,9 +177,30 @@ try {
             for (const side of order) results[phase][side.name].push(await measure(side, phase));
         }
     }
+    for (const phase of [8, 11])
+        for (const side of sides) results[phase][side.name].calls = await measure(side, phase, true);
 } finally {
     await browser.close();
     server.close();
+}
+
+// The WebGL calls of a frame, grouped: what each side asks the GPU for.
+function callSummary(calls) {
+    const sum = (test) => Object.entries(calls).filter(([name]) => test(name)).reduce((a, [, n]) => a + n, 0);
+    const groups = [
+        ["calls", (n) => n !== "bufferBytes"],
+        ["draws", (n) => n.startsWith("draw")],
+        ["buffer writes", (n) => n === "bufferSubData" || n === "bufferData"],
+        ["programs bound", (n) => n === "useProgram"],
+        ["uniforms set", (n) => n.startsWith("uniform")],
+        ["textures bound", (n) => n === "bindTexture" || n === "activeTexture"],
+        ["enable/disable/blend/depth", (n) => /^(enable|disable|blend|depth)/.test(n) && !n.includes("VertexAttrib")],
+        ["vertex layout", (n) => n === "vertexAttribPointer" || n.endsWith("VertexAttribArray") || n === "bindVertexArray"],
+        ["buffers bound", (n) => n === "bindBuffer"],
+        ["queries (get*, is*, check*)", (n) => /^(get|is|check)/.test(n)],
+    ];
+    return groups.map(([label, test]) => `${label} ${sum(test).toFixed(1)}`).join(", ") +
+           `, bytes written to buffers ${Math.round(calls.bufferBytes || 0)}`;
 }
 
 const ms = (v) => v.toFixed(1);
@@ -158,6 +215,14 @@ for (const phase of [8, 11]) {
                 `(${ms(f(page, "first"))} ms / ${ms(f(reference, "first"))} ms)`);
     console.log(`phase ${phase} bytes fetched: page / reference ${ratio(page, reference, "bytes")} ` +
                 `(${(f(page, "bytes") / 1e6).toFixed(2)} MB / ${(f(reference, "bytes") / 1e6).toFixed(2)} MB)`);
+    console.log(`phase ${phase} main thread per frame: page / reference ${ratio(page, reference, "main")} ` +
+                `(${f(page, "main").toFixed(2)} ms / ${f(reference, "main").toFixed(2)} ms)`);
+    for (const side of sides) {
+        const calls = results[phase][side.name].calls;
+        console.log(`phase ${phase} ${side.name} per frame: ${callSummary(calls)}`);
+        if (process.env.EMBM_BENCH_WEB_VERBOSE)
+            console.log("  " + Object.entries(calls).map(([name, n]) => `${name} ${n.toFixed(1)}`).join(", "));
+    }
     if (other)
         console.log(`phase ${phase} other build / page: frame ${ratio(other, page, "frame")}, ` +
                     `first frame ${ratio(other, page, "first")}, bytes ${ratio(other, page, "bytes")} ` +
