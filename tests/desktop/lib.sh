@@ -134,31 +134,62 @@ e2e_start_xvfb() {
 # Starts a window manager (openbox, with its own settings folder) on the
 # display and waits until it manages the screen.
 e2e_start_window_manager() {
-    local home
+    local home attempt
     home=$(mktemp -d /tmp/embm-e2e-wm-XXXXXX)
-    HOME=$home XDG_CONFIG_HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
-    E2E_HELPER_PIDS+=($!)
     E2E_WM_HOME=$home
-    local start=$SECONDS
+    # At the start of a loaded run in a fresh root openbox once took no
+    # window for minutes after naming itself (and so the program's window
+    # was never mapped): one that frames nothing within a third of the
+    # timeout is ended and another started, three times at most.
+    for attempt in 1 2 3; do
+        e2e_try_window_manager "$home" $((E2E_TIMEOUT / 3)) && return 0
+        e2e_log "openbox took no window within $((E2E_TIMEOUT / 3))s (attempt $attempt): $(tr '\n' ' ' <"$home/openbox.log")"
+    done
+    e2e_fail "the window manager framed no window in three attempts: $(cat "$home/openbox.log")"
+}
+
+# Ends a process the test started: TERM, then KILL after five seconds.
+e2e_end_process() {
+    local pid waited
+    for pid in "$@"; do
+        kill "$pid" 2>/dev/null
+        waited=0
+        while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+}
+
+# One openbox, waited for until it has named itself on the root and framed a
+# probe window (_NET_FRAME_EXTENTS): it names itself before it has read its
+# theme and begun to take windows. False, with the openbox ended, when that
+# takes longer than the given seconds.
+e2e_try_window_manager() {
+    local home=$1 bound=$2 wm probe id="" start=$SECONDS
+    HOME=$home XDG_CONFIG_HOME=$home openbox --sm-disable >"$home/openbox.log" 2>&1 &
+    wm=$!
+    E2E_HELPER_PIDS+=("$wm")
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "the window manager did not start: $(cat "$home/openbox.log")"
+        if [ $((SECONDS - start)) -ge "$bound" ] || ! kill -0 "$wm" 2>/dev/null; then
+            e2e_end_process "$wm"
+            return 1
+        fi
         sleep 0.1
     done
-    # openbox names itself before it has read its theme and begun to take
-    # windows: a probe window is mapped and waited for until openbox has
-    # framed it (_NET_FRAME_EXTENTS), so that the program's window meets a
-    # window manager that answers.
     xmessage -name embm-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
-    local probe=$! id=""
-    start=$SECONDS
+    probe=$!
     until [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; do
-        [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] ||
-            { kill "$probe" 2>/dev/null; e2e_fail "the window manager framed no window within ${E2E_TIMEOUT}s: $(cat "$home/openbox.log")"; }
+        if [ $((SECONDS - start)) -ge "$bound" ]; then
+            e2e_end_process "$probe" "$wm"
+            return 1
+        fi
         id=$(xdotool search --classname '^embm-wm-probe$' 2>/dev/null | head -n 1)
         sleep 0.1
     done
-    kill "$probe" 2>/dev/null
-    wait "$probe" 2>/dev/null
+    e2e_end_process "$probe"
     e2e_log "openbox manages $DISPLAY (a window framed after $((SECONDS - start)) s)"
 }
 
