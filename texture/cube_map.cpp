@@ -96,6 +96,16 @@ bool prepareFaces(FaceSet& faces, int filterMode, bool compress) {
     return true;
 }
 
+// The prepared faces as the texture's new cube map, under a fresh name.
+void uploadFaces(GLuint& textureId, const FaceSet& faces, int filterMode) {
+    replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
+    setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
+    for (int i = 0; i < CUBE_FACES; ++i)
+        uploadPrepared(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, faces.images[i], faces.prepared[i].format,
+                       filterMode, faces.prepared[i].chain);
+}
+
 void lowercaseAscii(char* text) {
     for (; *text; ++text)
         if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
@@ -147,13 +157,8 @@ bool Texture::loadCubeMap(const char* directory, const char* faceExtension, int 
         replaceText(extension, faceExtension);
     }
 
-    replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    uploadFaces(textureId, faces, filterMode);
     uploaded = Level0{};
-    setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
-    setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
-    for (int i = 0; i < CUBE_FACES; ++i)
-        uploadPrepared(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, faces.images[i], faces.prepared[i].format,
-                       filterMode, faces.prepared[i].chain);
     return true;
 }
 
@@ -168,12 +173,7 @@ bool Texture::loadCubeMapPictures(Image pictures[6], int filterMode, bool compre
     if (!glCaps.hasCubeMap || !allThere) return false;
     if (!prepareFaces(faces, filterMode, compress)) return false;
 
-    replaceTextureName(textureId, GL_TEXTURE_CUBE_MAP_ARB);
+    uploadFaces(textureId, faces, filterMode);
     uploaded = Level0{};
-    setWrapModes(GL_TEXTURE_CUBE_MAP_ARB, false);
-    setFilters(GL_TEXTURE_CUBE_MAP_ARB, filterMode);
-    for (int i = 0; i < CUBE_FACES; ++i)
-        uploadPrepared(FACES[i].target, GL_TEXTURE_CUBE_MAP_ARB, faces.images[i], faces.prepared[i].format,
-                       filterMode, faces.prepared[i].chain);
     return true;
 }
